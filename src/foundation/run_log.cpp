@@ -1,0 +1,158 @@
+#include "foundation/run_log.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "foundation/error_report.h"
+#include "foundation/text_helpers.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+namespace {
+
+Run_log g_log;
+Run_log_wide g_log_wide;
+
+}  // namespace
+
+Run_log* GLOBAL_p_log = &g_log;
+Run_log_wide* GLOBAL_p_log_wide = &g_log_wide;
+
+bool Log_file::Open(const std::string& name) {
+    Close();
+    m_file = std::fopen(Native_path(name).c_str(), "wb");
+    return m_file != nullptr;
+}
+
+void Log_file::Close() {
+    if (!m_file) return;
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+void Log_file::Flush() {
+    if (m_file) std::fflush(m_file);
+}
+
+void Log_file::Write_bytes(std::string_view bytes) {
+    if (!m_file) return;
+    std::size_t start = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', start)) {
+        std::fwrite(bytes.data() + start, 1, lf - start, m_file);
+        std::fwrite("\r\n", 1, 2, m_file);
+        start = lf + 1;
+    }
+    std::fwrite(bytes.data() + start, 1, bytes.size() - start, m_file);
+}
+
+void Run_log_wide::Write(std::u16string_view text) {
+    if (!Is_open() || text.empty()) return;
+    std::u16string joined;
+    if (m_pending_high) {
+        joined.push_back(m_pending_high);
+        m_pending_high = 0;
+    }
+    joined.append(text);
+    // A high surrogate at the end waits for its low half.
+    if (joined.back() >= 0xD800 && joined.back() <= 0xDBFF) {
+        m_pending_high = joined.back();
+        joined.pop_back();
+    }
+    Write_bytes(Utf16_to_utf8(joined));
+}
+
+void Run_log_wide::Write_narrow(std::string_view bytes) { Write(Cp932_to_utf16(bytes)); }
+
+void Open_run_logs() {
+    if (!GLOBAL_p_log->Open("Log101.txt")) {
+        Report_end(Form_named_text({"CTavrikDlg::CTavrikDlg"}, "Unable to open file ", "&(_T(\"Log101.txt\"))",
+                                   "Log101.txt"));
+    }
+    if (!GLOBAL_p_log_wide->Open("Log101Wide.txt")) {
+        Report_end(Form_named_text({"CTavrikDlg::CTavrikDlg"}, "Unable to open file ",
+                                   "&(_T(\"Log101Wide.txt\"))", "Log101Wide.txt"));
+    }
+}
+
+void Close_run_logs() {
+    GLOBAL_p_log->Close();
+    GLOBAL_p_log_wide->Close();
+}
+
+void Flush_run_logs() {
+    GLOBAL_p_log->Flush();
+    GLOBAL_p_log_wide->Flush();
+}
+
+namespace log_detail {
+
+std::string Number_text(long long value) { return std::to_string(value); }
+
+std::string Number_text(unsigned long long value) { return std::to_string(value); }
+
+std::string Number_text(double value) {
+    // The stream's default: six significant digits, as "%g" gives them.
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace log_detail
+
+namespace {
+
+std::string Entry_head(std::string_view marker, std::string_view function, std::source_location where) {
+    std::string head;
+    head.reserve(64);
+    head += marker;
+    head += function;
+    head += ' ';
+    head += std::to_string(where.line());
+    return head;
+}
+
+}  // namespace
+
+Log_entry::Log_entry(std::string_view marker, std::string_view function, std::source_location where)
+    : m_text(Entry_head(marker, function, where)) {}
+
+Log_entry::~Log_entry() {
+    m_text += '\n';
+    GLOBAL_p_log->Write(m_text);
+    GLOBAL_p_log->Flush();
+}
+
+Wide_log_entry::Wide_log_entry(std::string_view marker, std::string_view function, std::source_location where) {
+    const std::string head = Entry_head(marker, function, where);
+    m_text.assign(head.begin(), head.end());
+}
+
+Wide_log_entry& Wide_log_entry::operator<<(std::string_view bytes) {
+    m_text += Cp932_to_utf16(bytes);
+    return *this;
+}
+
+Wide_log_entry::~Wide_log_entry() {
+    m_text += u'\n';
+    GLOBAL_p_log_wide->Write(m_text);
+    GLOBAL_p_log_wide->Flush();
+}
+
+void Write_startup_entry(std::string_view function, std::source_location where) {
+    Log_entry(kMarker_info, function, where) << " 開始時間　 = "_sj << Get_date_time();
+}
+
+void Stage_timer::Start() { m_tick_prev = Get_platform().m_p_clock->Tick_ms(); }
+
+void Stage_timer::Log_elapsed(std::string_view function, const std::string& caption, std::source_location where) {
+    const std::uint32_t now = Get_platform().m_p_clock->Tick_ms();
+    const std::uint32_t elapsed_ms = now - m_tick_prev;  // wraps like the Windows tick
+    const auto seconds = static_cast<long long>(std::trunc(elapsed_ms / 1000.0));
+    Log_entry(kMarker_info, function, where) << caption << "  経過時間　 = "_sj << seconds / 60 << "分  "_sj
+                                             << seconds % 60 << "秒"_sj;
+    m_tick_prev = now;
+}
+
+}  // namespace tavrik

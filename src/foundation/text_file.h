@@ -1,0 +1,107 @@
+// Line-oriented text files: FileS0_Class reads and writes code page 932 text; FileW0_Class reads code
+// page 932, UTF-16 or UTF-8 text as UTF-16 units, a line or a character at a time; Char_Wide delivers
+// the characters of a document with every line break as one line feed. Opens and closes are logged.
+//
+// "Text mode" is what it was on Windows: a CR LF pair in a code page 932 or UTF-8 file reaches the reader
+// as one LF, and every LF written becomes CR LF. UTF-16 files are read in binary mode.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "foundation/error_report.h"
+
+namespace tavrik {
+
+// Open mode bits.
+enum Open_mode : int {
+    kOpen_input = 1,
+    kOpen_output = 2,     // creates or truncates
+    kOpen_binary = 0x20,  // no CR LF translation
+};
+
+// Character codes of input files.
+enum Code_char : int { kCode_shift_jis = 1, kCode_utf16 = 2, kCode_utf8 = 3 };
+
+class FileS0_Class {
+public:
+    FileS0_Class();
+    // Closes an open file without the close entry.
+    ~FileS0_Class();
+    FileS0_Class(const FileS0_Class&) = delete;
+    FileS0_Class& operator=(const FileS0_Class&) = delete;
+
+    // Opens lk_p2_name_file (code page 932 name) for output when the mode has kOpen_output, else for
+    // input, after writing the open entry; lk_caller names who opens it. A file that cannot be opened is
+    // the error report that ends the program.
+    void Open(int lk_1_mode, const std::string& lk_p2_name_file, const Report_site& lk_caller,
+              int lk_limit_display_input);
+    // The next line without its line feed, or nullptr at the end. A file that ends with a line feed
+    // delivers one last empty line; an empty file delivers one empty line.
+    const std::string* Getline(int& lk_out_no_line);
+    // The output stream; writers insert code page 932 text into it.
+    std::ostream& Out();
+    void Close();
+
+    int m_sw_open = 0;
+    int m_cnt_line = 0;
+    int m_limit_display_input = 0;
+    int m_mode_open = 0;
+    std::string m_name_file;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::string m_line;
+};
+
+class FileW0_Class {
+public:
+    FileW0_Class();
+    virtual ~FileW0_Class();
+    FileW0_Class(const FileW0_Class&) = delete;
+    FileW0_Class& operator=(const FileW0_Class&) = delete;
+
+    // Opens a file of the given character code for reading (UTF-16 files with kOpen_binary, the others
+    // in text mode); a file that cannot be opened is the error report that ends the program.
+    void Open_Wide(int lk_1_mode, const std::string& lk_p2_name_file, const Report_site& lk_caller,
+                   int lk_code_char, int lk_limit_display_input);
+    // The next line without its line feed, or nullptr at the end; a last line without a line feed is
+    // delivered, a final line feed gives no extra empty line.
+    const std::u16string* Getline_Wide(int& lk_out_no_line);
+    // The next character, or nullptr at the end (or where an invalid sequence ends the text).
+    const char16_t* Read_Wide(int& lk_out_no_line);
+    void Close();
+
+    int m_code_char = kCode_shift_jis;
+    int m_sw_push_back = 2;
+    int m_limit_display_input = 0;
+    int m_cnt_line = 0;
+    char16_t m_wchar_now = 0;
+    char16_t m_wchar_prev = u' ';
+    std::string m_name_file;
+
+protected:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::u16string m_line_wide;
+};
+
+class Char_Wide : public FileW0_Class {
+public:
+    // The next character with CR LF and a lone CR turned into one line feed, or nullptr. At the end of
+    // the file: lk_1_function 1 gives nullptr, 2 gives one form feed first; any other value is the
+    // error report that ends the program.
+    const char16_t* Read_char_wide(int lk_1_function);
+
+    int m_code_char_copy = kCode_shift_jis;
+    int m_sw_end = 2;
+    int m_no_line = 0;
+    char16_t m_wchar = u' ';
+
+private:
+    const char16_t* m_p_raw = nullptr;
+};
+
+}  // namespace tavrik

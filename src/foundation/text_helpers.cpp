@@ -1,0 +1,72 @@
+#include "foundation/text_helpers.h"
+
+#include "platform/code_page.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+
+std::string Get_date_time() {
+    const Local_time now = Get_platform().m_p_clock->Now_local();
+    return Format_date(now) + " " + Format_time(now);
+}
+
+std::string Format_comma(unsigned int value) {
+    const std::string digits = std::to_string(value);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+void Replace_all_in_place(std::u16string& text, std::u16string_view search, std::u16string_view replacement) {
+    if (search.empty()) return;
+    for (std::size_t at = text.find(search); at != std::u16string::npos;
+         at = text.find(search, at + replacement.size())) {
+        text.replace(at, search.size(), replacement);
+    }
+}
+
+std::u16string Replace_all(std::u16string_view text, std::u16string_view search, std::u16string_view replacement) {
+    std::u16string out(text);
+    Replace_all_in_place(out, search, replacement);
+    return out;
+}
+
+std::vector<std::string> Split(std::string_view text, char delimiter) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(delimiter, start);
+        if (end == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            break;
+        }
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+void Wchar_to_mb(int mode, char16_t unit, char buffer[3]) {
+    static constexpr char kEscapes[] = "abtnvfr";
+    if (mode == 1 && unit >= 7 && unit <= 13) {
+        buffer[0] = '\\';
+        buffer[1] = kEscapes[unit - 7];
+        buffer[2] = '\0';
+        return;
+    }
+    std::string bytes;
+    Append_cp932(bytes, unit);
+    buffer[0] = bytes[0];
+    buffer[1] = bytes.size() > 1 ? bytes[1] : '\0';
+    buffer[2] = '\0';
+}
+
+std::u16string To_wide(std::string_view text) { return Cp932_to_utf16(text); }
+
+std::string To_narrow(std::u16string_view text) { return Utf16_to_cp932(text); }
+
+}  // namespace tavrik
