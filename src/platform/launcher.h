@@ -26,7 +26,7 @@ struct Parsed_command {
 Parsed_command Parse_command(const std::string& command);
 
 class Launcher {
-  public:
+public:
     using Converter = std::function<void(Parsed_command::Kind)>;
 
     virtual ~Launcher() = default;
@@ -36,18 +36,18 @@ class Launcher {
     // The built-in document converter that stands in for the conversion workbooks.
     void Set_converter(Converter converter) { m_converter = std::move(converter); }
 
-  protected:
+protected:
     void Run_converter(Parsed_command::Kind kind) {
         if (m_converter) m_converter(kind);
     }
 
-  private:
+private:
     Converter m_converter;
 };
 
 // Tests: keeps every command text in order and runs nothing.
 class Recording_launcher final : public Launcher {
-  public:
+public:
     void Run_command(const std::string& command) override { m_commands.push_back(command); }
     std::vector<std::string> m_commands;
 };
@@ -55,7 +55,7 @@ class Recording_launcher final : public Launcher {
 // The desktop: viewers and documents open with xdg-open, started detached; a workbook opens only when it
 // lies in the current folder; conversions run the converter and wait for it.
 class Desktop_launcher final : public Launcher {
-  public:
+public:
     // Starts a program with its arguments (UTF-8) detached; tests record the starts instead.
     using Starter = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
 
@@ -63,18 +63,18 @@ class Desktop_launcher final : public Launcher {
     explicit Desktop_launcher(Starter starter) : m_start(std::move(starter)) {}
     void Run_command(const std::string& command) override;
 
-  private:
+private:
     Starter m_start;
 };
 
 // The command line: conversions run; instead of opening anything it writes "not opened: X" (UTF-8) to
 // the given stream, so the user knows what the desktop would have shown.
 class Headless_launcher final : public Launcher {
-  public:
+public:
     explicit Headless_launcher(std::ostream& out) : m_out(out) {}
     void Run_command(const std::string& command) override;
 
-  private:
+private:
     std::ostream& m_out;
 };
 
