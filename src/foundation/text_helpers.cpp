@@ -11,9 +11,12 @@ std::string Get_date_time() {
 }
 
 std::string Format_comma(unsigned int value) {
-    const std::string digits = std::to_string(value);
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3);
+    // Formatted with "%d": a value above 2147483647 shows as negative, as it always has (an empty word
+    // table's count minus one reads -1).
+    const auto number = static_cast<int>(value);
+    const std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
+    std::string out = number < 0 ? "-" : "";
+    out.reserve(digits.size() + digits.size() / 3 + 1);
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];

@@ -10,7 +10,7 @@ namespace tavrik {
 // The local date and time, "yyyy/MM/dd HH:mm:ss" (19 characters).
 std::string Get_date_time();
 
-// The number in decimal with "," between groups of three digits: 1234567 -> "1,234,567".
+// The number as "%d" writes it, with "," between groups of three digits: 1234567 -> "1,234,567".
 std::string Format_comma(unsigned int value);
 
 // Replaces every occurrence of search from the left, going on after each replacement (so a replacement

@@ -12,7 +12,8 @@ TEST(TextHelpersTest, FormatCommaGroupsThreeDigitsFromTheRight) {
     const struct {
         unsigned int m_value;
         const char* m_expected;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}};
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"},
+                 {2147483647u, "2,147,483,647"}, {4294967295u, "-1"}, {4294966296u, "-1,000"}};
     for (const auto& c : cases) EXPECT_EQ(Format_comma(c.m_value), c.m_expected) << c.m_value;
 }
 

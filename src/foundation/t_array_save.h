@@ -1,0 +1,151 @@
+// A fixed-capacity array of records (the word tables). Every slot is constructed once, in one block, when
+// the array is made; adding copies into the next slot and never allocates, so a full table is a checked
+// condition (Check_Limit shows its report and answers 2) rather than a reallocation.
+#pragma once
+
+#include <cstdint>
+#include <iomanip>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "foundation/error_report.h"
+#include "foundation/record.h"
+#include "foundation/record_file.h"
+#include "foundation/t_list.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+
+template <class T>
+class T_Array_Save {
+public:
+    // lk_2_limit_array records constructed in place; a capacity below 1 or a failed allocation ends the
+    // process.
+    T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit_array);
+    T_Array_Save(const T_Array_Save&) = delete;
+    T_Array_Save& operator=(const T_Array_Save&) = delete;
+
+    // 1 when 0 <= lk_2_index0 < m_limit_array; otherwise shows the index report ending with m_text_array
+    // and answers 2 (the process goes on).
+    int Check_Limit(int lk_2_index0);
+    // Copies lk_1_record into the slot after the last one filled and sets that slot's m_cnt_add to
+    // lk_2_cnt_add; answers the slot index, or -1 when the array is full (after the index report).
+    int Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add);
+    // Writes slots 0 to m_index_last (slot 0 always), or reads lk_6_cnt_element records and adds each with
+    // its own m_cnt_add. A count above the capacity ends the process before anything is read. Answers 1.
+    int Read_Write(int lk_1_direction, File0_Class& lk_2_file, int lk_6_cnt_element);
+    // The array as a table (frame of the lists, title m_title_array, count m_cnt_element - 1): slots 0 to
+    // m_index_last whose Hantei_print(lk_4_pass.m_select) is not 1, numbered from 1. Answers 1.
+    int Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
+               const Print_pass& lk_4_pass = Print_pass());
+
+    // The record in slot lk_index; no check (callers hold issued keys or passed Check_Limit).
+    T& operator[](int lk_index) { return m_p_array[lk_index]; }
+    const T& operator[](int lk_index) const { return m_p_array[lk_index]; }
+
+    std::string m_name_array;   // "Link_1_Word Array"
+    std::string m_title_array;  // first character of the name: the title of Print1
+    std::string m_text_array;   // hint shown as the last line of the index report
+    int m_cnt_element = 0;      // slots in use (non-zero m_cnt_add)
+    int m_index_last = -1;      // highest slot filled so far
+    int m_limit_array = 0;      // capacity
+
+private:
+    std::unique_ptr<T[]> m_p_array;
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+template <class T>
+T_Array_Save<T>::T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit_array)
+    : m_name_array(lk_1_name_array) {
+    if (lk_2_limit_array < 1) {
+        Report_end(Form_named_int(Template_site<T>("T_Array_Save", "T_Array_Save"),
+                                  " lk_2_limit_array <= 0 error  ", "lk_2_limit_array", lk_2_limit_array));
+    }
+    if (!m_name_array.empty()) {
+        const bool wkl_sw_pair =
+            Is_lead_byte_932(static_cast<unsigned char>(m_name_array[0])) && m_name_array.size() > 1;
+        m_title_array = m_name_array.substr(0, wkl_sw_pair ? 2 : 1);
+    }
+    m_p_array.reset(new (std::nothrow) T[static_cast<std::size_t>(lk_2_limit_array)]);
+    if (m_p_array == nullptr) {
+        Report_end(Form_named_int(Template_site<T>("T_Array_Save", "T_Array_Save"), "  int getmain error  ",
+                                  "lk_2_limit_array", lk_2_limit_array));
+    }
+    m_limit_array = lk_2_limit_array;
+}
+
+template <class T>
+int T_Array_Save<T>::Check_Limit(int lk_2_index0) {
+    if (lk_2_index0 >= 0 && lk_2_index0 < m_limit_array) return 1;
+    Report_show(Form_two_ints_text(Template_site<T>("T_Array_Save", "Check_Limit"),
+                                   " T_Array_Save memory index over  error  ", "m_limit_array", m_limit_array,
+                                   "lk_2_index0", lk_2_index0, m_text_array));
+    return 2;
+}
+
+template <class T>
+int T_Array_Save<T>::Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add) {
+    const int wkl_index = m_index_last + 1;
+    if (Check_Limit(wkl_index) != 1) return -1;
+    T& wkl_slot = m_p_array[wkl_index];
+    if (wkl_slot.m_cnt_add == 0) ++m_cnt_element;
+    m_index_last = wkl_index;
+    wkl_slot = lk_1_record;
+    wkl_slot.m_cnt_add = lk_2_cnt_add;
+    return wkl_index;
+}
+
+template <class T>
+int T_Array_Save<T>::Read_Write(int lk_1_direction, File0_Class& lk_2_file, int lk_6_cnt_element) {
+    if (lk_6_cnt_element > m_limit_array) {
+        Report_end(Form_two_ints(Template_site<T>("T_Array_Save", "Read_Write"),
+                                 "  読み込もうとしている要素数が　Listの要素数より　大きい　error　 "_sj,
+                                 "lk_6_cnt_element", lk_6_cnt_element, "m_limit_array", m_limit_array));
+    }
+    if (lk_1_direction != kDirection_read) {
+        const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
+        for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
+            m_p_array[wkl_index].Read_Write(lk_1_direction, lk_2_file);
+        }
+        return 1;
+    }
+    for (int wkl_cnt = 0; wkl_cnt < lk_6_cnt_element; ++wkl_cnt) {
+        std::unique_ptr<T> wkl_p_record(new (std::nothrow) T);
+        if (wkl_p_record == nullptr) {
+            Report_end(Form_message(Template_site<T>("T_Array_Save", "Read_Write"), "  new T error　 "_sj),
+                       Show_log::kYes);
+        }
+        wkl_p_record->Read_Write(lk_1_direction, lk_2_file);
+        Add(*wkl_p_record, wkl_p_record->m_cnt_add);
+    }
+    return 1;
+}
+
+template <class T>
+int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
+                            const Print_pass& lk_4_pass) {
+    Print_frame_head(lk_1_stream, m_title_array, m_cnt_element - 1, lk_2_function, lk_3_separator, lk_4_pass);
+    lk_1_stream << std::right << std::setw(10) << "NO" << lk_3_separator;
+    m_p_array[0].Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);
+    lk_1_stream << "\n";
+    int wkl_no_print = 0;
+    const T* wkl_p_prev = nullptr;
+    const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
+    for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
+        T& wkl_record = m_p_array[wkl_index];
+        if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
+        ++wkl_no_print;
+        lk_1_stream << std::right << std::setw(10) << wkl_no_print << lk_3_separator;
+        wkl_record.Print1(lk_2_function, kEnum_list_data, lk_1_stream, wkl_no_print, wkl_p_prev,
+                          lk_3_separator, lk_4_pass);
+        lk_1_stream << "\n";
+        wkl_p_prev = &wkl_record;
+    }
+    return 1;
+}
+
+}  // namespace tavrik
