@@ -1,0 +1,1 @@
+#include "engine/linkage_common.h"
