@@ -86,6 +86,17 @@ protected:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::u16string m_line_wide;
+
+private:
+    // Decodes the next block of the file into the unit buffer; false at the end of the text.
+    bool Refill_units();
+    void Echo_heading();
+    void Echo_unit(char16_t lk_unit);
+
+    // Decoded units not yet delivered; Read_Wide runs once per character of large documents, so it pops
+    // from here inline and leaves the file and the decoders to Refill_units.
+    const char16_t* m_p_unit = nullptr;
+    const char16_t* m_p_unit_end = nullptr;
 };
 
 class Char_Wide : public FileW0_Class {
@@ -101,7 +112,51 @@ public:
     char16_t m_wchar = u' ';
 
 private:
+    const char16_t* Reach_end(int lk_1_function);
+
     const char16_t* m_p_raw = nullptr;
 };
+
+inline const char16_t* FileW0_Class::Read_Wide(int& lk_out_no_line) {
+    if (m_sw_push_back == 1) [[unlikely]] {
+        m_sw_push_back = 2;
+        return &m_wchar_now;
+    }
+    if (m_cnt_line < m_limit_display_input) [[unlikely]] {
+        Echo_heading();
+    }
+    if (m_cnt_line == 0) [[unlikely]] {
+        m_cnt_line = 1;
+    }
+    if (m_p_unit == m_p_unit_end) [[unlikely]] {
+        if (!Refill_units()) return nullptr;
+    }
+    const char16_t wkl_unit = *m_p_unit++;
+    m_wchar_now = wkl_unit;
+    // CR LF counts once: the CR ends the line only when no LF follows it.
+    if (m_wchar_prev == u'\n' || (m_wchar_prev == u'\r' && wkl_unit != u'\n')) ++m_cnt_line;
+    lk_out_no_line = m_cnt_line;
+    if (m_cnt_line <= m_limit_display_input) [[unlikely]] {
+        Echo_unit(wkl_unit);
+    }
+    m_wchar_prev = wkl_unit;
+    return &m_wchar_now;
+}
+
+inline const char16_t* Char_Wide::Read_char_wide(int lk_1_function) {
+    if (m_sw_end == 1) return nullptr;
+    m_p_raw = Read_Wide(m_no_line);
+    if (m_p_raw == nullptr) [[unlikely]] {
+        return Reach_end(lk_1_function);
+    }
+    m_wchar = *m_p_raw;
+    if (m_wchar == u'\r') [[unlikely]] {
+        m_wchar = u'\n';
+        // The LF of a CR LF pair is swallowed; anything else is handed out by the next call.
+        const char16_t* wkl_p_next = Read_Wide(m_no_line);
+        if (wkl_p_next != nullptr && *wkl_p_next != u'\n') m_sw_push_back = 1;
+    }
+    return &m_wchar;
+}
 
 }  // namespace tavrik
