@@ -93,7 +93,7 @@ int Console_dialogs::Show(const Message_box& box) {
           << "); run again with --yes to answer " << (ok_cancel ? "OK" : "yes") << ": " << box.m_text;
     if (box.m_text.empty() || box.m_text.back() != '\n') m_err << "\n";
     m_err.flush();
-    return ok_cancel ? kAnswer_cancel : kAnswer_no;
+    return kAnswer_none;
 }
 
 int Scripted_dialogs::Show(const Message_box& box) {

@@ -13,8 +13,14 @@ namespace tavrik {
 enum class Dialog_buttons { kOk, kOk_cancel, kYes_no, kYes_no_cancel };
 enum class Dialog_icon { kNone, kInformation, kWarning, kError, kQuestion };
 
-// Answers, with the values Windows gives them.
-enum Dialog_answer : int { kAnswer_ok = 1, kAnswer_cancel = 2, kAnswer_yes = 6, kAnswer_no = 7 };
+// Answers, with the values Windows gives them, and one for a question nobody could answer.
+enum Dialog_answer : int {
+    kAnswer_none = 0,  // no one to ask (no terminal, input ended): the caller stops what it asked about
+    kAnswer_ok = 1,
+    kAnswer_cancel = 2,
+    kAnswer_yes = 6,
+    kAnswer_no = 7,
+};
 
 struct Message_box {
     std::string m_text;     // UTF-8
@@ -33,8 +39,8 @@ public:
 };
 
 // The command line: the text goes to err. A question is asked on the terminal when in is one; with
-// assume_yes it is answered OK or Yes; otherwise it is answered Cancel or No (which stops the run) after
-// a line naming the question and the switch that answers it.
+// assume_yes it is answered OK or Yes; otherwise it answers kAnswer_none (which stops the run) after a
+// line naming the question and the switch that answers it.
 class Console_dialogs final : public Dialogs {
 public:
     Console_dialogs(std::istream& in, std::ostream& err, bool interactive, bool assume_yes)

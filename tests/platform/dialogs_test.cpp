@@ -45,9 +45,9 @@ TEST(ConsoleDialogsTest, AnswersQuestions) {
         {Dialog_buttons::kOk_cancel, false, true, "n\n", 0, kAnswer_ok, "n\n"},
         {Dialog_buttons::kYes_no, true, true, "n\n", 0, kAnswer_yes, "n\n"},
         {Dialog_buttons::kYes_no_cancel, false, true, "", 0, kAnswer_yes, ""},
-        {Dialog_buttons::kOk_cancel, false, false, "y\n", 0, kAnswer_cancel, "y\n"},
-        {Dialog_buttons::kYes_no, false, false, "y\n", 0, kAnswer_no, "y\n"},
-        {Dialog_buttons::kYes_no_cancel, false, false, "y\n", 0, kAnswer_no, "y\n"},
+        {Dialog_buttons::kOk_cancel, false, false, "y\n", 0, kAnswer_none, "y\n"},
+        {Dialog_buttons::kYes_no, false, false, "y\n", 0, kAnswer_none, "y\n"},
+        {Dialog_buttons::kYes_no_cancel, false, false, "y\n", 0, kAnswer_none, "y\n"},
         {Dialog_buttons::kYes_no, true, false, "y\nn\n", 0, kAnswer_yes, "n\n"},
         {Dialog_buttons::kYes_no, true, false, " NO \n", 0, kAnswer_no, ""},
         {Dialog_buttons::kYes_no, true, false, "maybe\nyes\n", 1, kAnswer_yes, ""},
@@ -58,8 +58,8 @@ TEST(ConsoleDialogsTest, AnswersQuestions) {
         {Dialog_buttons::kOk_cancel, true, false, "cancel\n", 0, kAnswer_cancel, ""},
         {Dialog_buttons::kOk_cancel, true, false, "\n", 1, kAnswer_cancel, ""},
         // Input that ends before an answer is the same as no terminal: the run stops.
-        {Dialog_buttons::kYes_no, true, false, "perhaps\n", 0, kAnswer_no, ""},
-        {Dialog_buttons::kOk_cancel, true, false, "", 0, kAnswer_cancel, ""},
+        {Dialog_buttons::kYes_no, true, false, "perhaps\n", 0, kAnswer_none, ""},
+        {Dialog_buttons::kOk_cancel, true, false, "", 0, kAnswer_none, ""},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(testing::Message()
@@ -78,7 +78,7 @@ TEST(ConsoleDialogsTest, UnansweredQuestionNamesItselfAndTheSwitch) {
     std::istringstream in;
     std::ostringstream err;
     Console_dialogs dialogs(in, err, false, false);
-    EXPECT_EQ(dialogs.Show(Box(Dialog_buttons::kYes_no, "辞書を更新しますか？")), kAnswer_no);
+    EXPECT_EQ(dialogs.Show(Box(Dialog_buttons::kYes_no, "辞書を更新しますか？")), kAnswer_none);
     EXPECT_EQ(err.str(),
               "辞書を更新しますか？\n"
               "tavrik: question left unanswered (no terminal); run again with --yes to answer yes: "

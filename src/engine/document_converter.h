@@ -1,0 +1,34 @@
+// The built-in document converter: what the launcher runs for the commands "作成TextFromWord.docm" and
+// "作成TextFromExcel.xlsm". It reads NameFile.txt (folder, file name, process number), takes the text
+// out of the document and writes it into DirectoryFromTool as working files the collection can decode:
+// "<name>_<process number>.txt" for a Word document, "<name>_<process number><sheet>.txt" for every
+// sheet of a workbook, sheets numbered from 1 in workbook order.
+//
+// .docx and .xlsx packages (and their macro and template variants) are read directly: paragraphs and
+// rows become lines, table and sheet cells are separated by TAB. Any other format (.doc, .xls, ...) is
+// first turned into .docx or .xlsx by LibreOffice run headless, when it is installed. A document that
+// cannot be read gets a message naming it, and the run goes on without its text.
+#pragma once
+
+#include <string>
+
+#include "foundation/text_file.h"
+#include "platform/launcher.h"
+
+namespace tavrik {
+
+struct Converter_options {
+    int m_code_char_input = kCode_shift_jis;  // encoding of the working files: the run's input encoding
+    // The program that converts other formats: a path, or a name looked up on PATH; empty looks up
+    // "soffice", then "libreoffice".
+    std::string m_name_office;
+};
+
+// Converts the document named in NameFile.txt of the current folder; lk_1_kind tells whether it is
+// a Word document or an Excel workbook (other kinds do nothing). Problems are messages, never reports.
+void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options);
+
+// The converter to install with Launcher::Set_converter for a run with these options.
+Launcher::Converter Make_document_converter(Converter_options lk_options);
+
+}  // namespace tavrik
