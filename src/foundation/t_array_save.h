@@ -1,14 +1,18 @@
-// A fixed-capacity array of records (the word tables). Every slot is constructed once, in one block, when
-// the array is made; adding copies into the next slot and never allocates, so a full table is a checked
-// condition (Check_Limit shows its report and answers 2) rather than a reallocation.
+// A fixed-capacity array of records (the word tables). The slots are one block, taken once when the array
+// is made; adding copies into the next slot and never allocates, so a full table is a checked condition
+// (Check_Limit shows its report and answers 2) rather than a reallocation.
 #pragma once
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <iomanip>
 #include <memory>
 #include <new>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "foundation/error_report.h"
 #include "foundation/record.h"
@@ -18,12 +22,25 @@
 
 namespace tavrik {
 
+// A record type opts in with "static constexpr bool ms_sw_slots_on_demand = true;" when its tables may be
+// far larger than what a run fills (90,000,000 string slots). Its block is then reserved as untouched,
+// zero-filled address space and each slot is constructed the first time the array reaches it, so the
+// memory of a table follows the slots in use. (Records have a vtable, so an all-zero slot is not yet a
+// record: construction cannot be skipped, only put off.)
+template <class T, class = void>
+struct Slots_on_demand : std::false_type {};
+template <class T>
+struct Slots_on_demand<T, std::void_t<decltype(T::ms_sw_slots_on_demand)>>
+    : std::bool_constant<T::ms_sw_slots_on_demand> {};
+
 template <class T>
 class T_Array_Save {
 public:
-    // lk_2_limit_array records constructed in place; a capacity below 1 or a failed allocation ends the
-    // process.
+    // lk_2_limit_array records constructed in place (on demand for the types that opt in); a capacity
+    // below 1 or a failed allocation ends the process.
     T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit_array);
+    // Destroys the slots, the last first, and frees the block.
+    ~T_Array_Save();
     T_Array_Save(const T_Array_Save&) = delete;
     T_Array_Save& operator=(const T_Array_Save&) = delete;
 
@@ -42,8 +59,8 @@ public:
                const Print_pass& lk_4_pass = Print_pass());
 
     // The record in slot lk_index; no check (callers hold issued keys or passed Check_Limit).
-    T& operator[](int lk_index) { return m_p_array[lk_index]; }
-    const T& operator[](int lk_index) const { return m_p_array[lk_index]; }
+    T& operator[](int lk_index) { return Slot(lk_index); }
+    const T& operator[](int lk_index) const { return Slot(lk_index); }
 
     std::string m_name_array;   // "Link_1_Word Array"
     std::string m_title_array;  // first character of the name: the title of Print1
@@ -53,7 +70,20 @@ public:
     int m_limit_array = 0;      // capacity
 
 private:
-    std::unique_ptr<T[]> m_p_array;
+    // Slot lk_index, constructed first when its type puts construction off.
+    T& Slot(int lk_index) const {
+        if constexpr (Slots_on_demand<T>::value) {
+            if (lk_index >= m_cnt_made) Make_slots(lk_index);
+        }
+        return m_p_array[lk_index];
+    }
+    // Constructs the slots up to lk_index in order.
+    void Make_slots(int lk_index) const {
+        for (; m_cnt_made <= lk_index; ++m_cnt_made) ::new (static_cast<void*>(&m_p_array[m_cnt_made])) T();
+    }
+
+    T* m_p_array = nullptr;
+    mutable int m_cnt_made = 0;  // slots constructed so far (all of them unless put off)
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -70,12 +100,32 @@ T_Array_Save<T>::T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit
             Is_lead_byte_932(static_cast<unsigned char>(m_name_array[0])) && m_name_array.size() > 1;
         m_title_array = m_name_array.substr(0, wkl_sw_pair ? 2 : 1);
     }
-    m_p_array.reset(new (std::nothrow) T[static_cast<std::size_t>(lk_2_limit_array)]);
+    const auto wkl_cnt_slots = static_cast<std::size_t>(lk_2_limit_array);
+    if constexpr (Slots_on_demand<T>::value) {
+        // No reserve: pages are committed only when slots are made, so a large limit costs address space.
+        void* wkl_p_block = ::mmap(nullptr, wkl_cnt_slots * sizeof(T), PROT_READ | PROT_WRITE,
+                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (wkl_p_block != MAP_FAILED) m_p_array = static_cast<T*>(wkl_p_block);
+    } else {
+        m_p_array = new (std::nothrow) T[wkl_cnt_slots];
+        m_cnt_made = lk_2_limit_array;
+    }
     if (m_p_array == nullptr) {
         Report_end(Form_named_int(Template_site<T>("T_Array_Save", "T_Array_Save"), "  int getmain error  ",
                                   "lk_2_limit_array", lk_2_limit_array));
     }
     m_limit_array = lk_2_limit_array;
+}
+
+template <class T>
+T_Array_Save<T>::~T_Array_Save() {
+    if constexpr (Slots_on_demand<T>::value) {
+        // The order of delete[], so both kinds meet a record in error at the same slot.
+        for (int wkl_index = m_cnt_made - 1; wkl_index >= 0; --wkl_index) m_p_array[wkl_index].~T();
+        ::munmap(m_p_array, static_cast<std::size_t>(m_limit_array) * sizeof(T));
+    } else {
+        delete[] m_p_array;
+    }
 }
 
 template <class T>
@@ -91,7 +141,7 @@ template <class T>
 int T_Array_Save<T>::Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add) {
     const int wkl_index = m_index_last + 1;
     if (Check_Limit(wkl_index) != 1) return -1;
-    T& wkl_slot = m_p_array[wkl_index];
+    T& wkl_slot = Slot(wkl_index);
     if (wkl_slot.m_cnt_add == 0) ++m_cnt_element;
     m_index_last = wkl_index;
     wkl_slot = lk_1_record;
@@ -109,7 +159,7 @@ int T_Array_Save<T>::Read_Write(int lk_1_direction, File0_Class& lk_2_file, int 
     if (lk_1_direction != kDirection_read) {
         const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
         for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
-            m_p_array[wkl_index].Read_Write(lk_1_direction, lk_2_file);
+            Slot(wkl_index).Read_Write(lk_1_direction, lk_2_file);
         }
         return 1;
     }
@@ -130,13 +180,13 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
                             const Print_pass& lk_4_pass) {
     Print_frame_head(lk_1_stream, m_title_array, m_cnt_element - 1, lk_2_function, lk_3_separator, lk_4_pass);
     lk_1_stream << std::right << std::setw(10) << "NO" << lk_3_separator;
-    m_p_array[0].Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);
+    Slot(0).Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);
     lk_1_stream << "\n";
     int wkl_no_print = 0;
     const T* wkl_p_prev = nullptr;
     const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
     for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
-        T& wkl_record = m_p_array[wkl_index];
+        T& wkl_record = Slot(wkl_index);
         if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
         ++wkl_no_print;
         lk_1_stream << std::right << std::setw(10) << wkl_no_print << lk_3_separator;

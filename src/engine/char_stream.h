@@ -1,0 +1,71 @@
+// The character stream: one item per kept character of the input documents, in document order, with a
+// form feed item between documents. Items live in one contiguous vector and refer to each other by
+// index, so a stream of a hundred million characters costs 24 bytes a character and no allocation per
+// character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/defines.h"
+#include "platform/huge_page_allocator.h"
+
+namespace tavrik {
+
+// One input item.
+struct Stream_item {
+    std::int32_t m_no_word = 0;          // key of the character's single-character word
+    std::int32_t m_no_word_bind = 0;     // key of the longest string bound from here (at first m_no_word)
+    std::uint32_t m_index_last = 0;      // index of the last item of that string (at first this item)
+    std::int32_t m_no_file_bunsyou = 0;  // number of the document the character comes from
+    std::uint32_t m_no_line = 0;         // line within the document, from 1
+    std::uint8_t m_attribute = 0;        // kind bit; 0 for a form feed
+    std::uint8_t m_inhibit_bits = 0;     // kInhibit_* below
+
+    static constexpr std::uint8_t kInhibit_no_start = 1;   // DEFINE_bit21_No_Start
+    static constexpr std::uint8_t kInhibit_no_append = 2;  // DEFINE_bit23_No_Append
+
+    // The inhibit marks as the DEFINE_bit values: 0, DEFINE_bit21_No_Start, DEFINE_bit23_No_Append or both.
+    int Inhibit() const {
+        return ((m_inhibit_bits & kInhibit_no_start) ? DEFINE_bit21_No_Start : 0) |
+               ((m_inhibit_bits & kInhibit_no_append) ? DEFINE_bit23_No_Append : 0);
+    }
+    // Adds the marks of lk_bits (DEFINE_bit21_No_Start and/or DEFINE_bit23_No_Append).
+    void Add_inhibit(int lk_bits) {
+        if (lk_bits & DEFINE_bit21_No_Start) m_inhibit_bits |= kInhibit_no_start;
+        if (lk_bits & DEFINE_bit23_No_Append) m_inhibit_bits |= kInhibit_no_append;
+    }
+};
+static_assert(sizeof(Stream_item) == 24, "a stream item must stay 24 bytes");
+
+class Char_stream {
+public:
+    // Makes room for lk_count items at once, so a stream of known upper size never moves; pages beyond
+    // what is filled are never touched.
+    void Reserve(std::size_t lk_count) { m_items.reserve(lk_count); }
+    // Appends an item for the character key at the given place; answers its index.
+    std::uint32_t Append(std::int32_t lk_no_word, std::int32_t lk_no_file_bunsyou, std::uint32_t lk_no_line) {
+        const auto wkl_index = static_cast<std::uint32_t>(m_items.size());
+        Stream_item& wkl_item = m_items.emplace_back();
+        wkl_item.m_no_word = lk_no_word;
+        wkl_item.m_no_word_bind = lk_no_word;
+        wkl_item.m_index_last = wkl_index;
+        wkl_item.m_no_file_bunsyou = lk_no_file_bunsyou;
+        wkl_item.m_no_line = lk_no_line;
+        return wkl_index;
+    }
+
+    std::size_t Size() const { return m_items.size(); }
+    Stream_item& operator[](std::size_t lk_index) { return m_items[lk_index]; }
+    const Stream_item& operator[](std::size_t lk_index) const { return m_items[lk_index]; }
+    const std::vector<Stream_item, Huge_page_allocator<Stream_item>>& Items() const { return m_items; }
+
+    // The name of the document being read, for messages.
+    std::string m_name;
+
+private:
+    std::vector<Stream_item, Huge_page_allocator<Stream_item>> m_items;
+};
+
+}  // namespace tavrik

@@ -1,0 +1,164 @@
+// The per-document list of a word: one pair (document number, occurrences in it) per document, kept as
+// Int_pair records would be kept in a list, but in one block without the records' vtables. The pairs'
+// use counters are written to the dictionary, so every operation counts them exactly as the list
+// operations do: one for each Add_Not_Dupli hit and one for each copy added by Add_T.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/key_list.h"
+#include "foundation/record.h"
+
+namespace tavrik {
+
+// One pair: the fields of Int_pair with both counters of the record base.
+struct Document_pair {
+    int m_int_1 = 0;               // document number: the key
+    int m_int_2 = 0;               // occurrences of the word in that document
+    std::uint32_t m_cnt_add = 0;   // use counter, as the list operations count it
+    std::uint32_t m_cnt_used = 0;  // second counter, carried unchanged
+};
+
+class Document_pairs {
+public:
+    Document_pairs() = default;
+    // Copies count uses, so they are made only by Copy_from.
+    Document_pairs(const Document_pairs&) = delete;
+    Document_pairs& operator=(const Document_pairs&) = delete;
+    Document_pairs(Document_pairs&& lk_other) noexcept : m_p_block(lk_other.m_p_block) {
+        lk_other.m_p_block = nullptr;
+    }
+    Document_pairs& operator=(Document_pairs&& lk_other) noexcept {
+        if (this != &lk_other) {
+            std::free(m_p_block);
+            m_p_block = lk_other.m_p_block;
+            lk_other.m_p_block = nullptr;
+        }
+        return *this;
+    }
+    ~Document_pairs() { std::free(m_p_block); }
+
+    // Add_Not_Dupli: the first pair with lk_pair's document number counts one more use and is answered;
+    // without one, lk_pair is appended counting one more use than it had, and the new pair is answered.
+    // The answer stays valid until the next addition.
+    Document_pair& Add_Not_Dupli(const Document_pair& lk_pair) {
+        if (m_p_block == nullptr) return Append_counted(lk_pair);
+        Head& wkl_head = *m_p_block;
+        Document_pair* wkl_p_pairs = Pairs();
+        // Occurrences arrive document by document: the last pair is the usual hit, and a document number
+        // above every one held is a new pair; only the rest needs the walk from the first pair.
+        Document_pair& wkl_last = wkl_p_pairs[wkl_head.m_cnt - 1];
+        if (wkl_head.m_sw_keys_unique != 0 && wkl_last.m_int_1 == lk_pair.m_int_1) {
+            Count_use(wkl_last.m_cnt_add);
+            return wkl_last;
+        }
+        if (lk_pair.m_int_1 <= wkl_head.m_key_max) {
+            for (int wkl_i = 0; wkl_i < wkl_head.m_cnt; ++wkl_i) {
+                if (wkl_p_pairs[wkl_i].m_int_1 == lk_pair.m_int_1) {
+                    Count_use(wkl_p_pairs[wkl_i].m_cnt_add);
+                    return wkl_p_pairs[wkl_i];
+                }
+            }
+        }
+        return Append_counted(lk_pair);
+    }
+    // Add_T: appends a copy of lk_pair counting one more use than it had; answers the new pair.
+    Document_pair& Add_T(const Document_pair& lk_pair) {
+        if (m_p_block != nullptr && m_p_block->m_sw_keys_unique != 0 &&
+            lk_pair.m_int_1 <= m_p_block->m_key_max) {
+            for (const Document_pair& wkl_pair : *this) {
+                if (wkl_pair.m_int_1 == lk_pair.m_int_1) {
+                    m_p_block->m_sw_keys_unique = 0;
+                    break;
+                }
+            }
+        }
+        return Append_counted(lk_pair);
+    }
+    // Add_T of a record read from a file.
+    Document_pair& Add_T(const Int_pair& lk_record) {
+        return Add_T(
+            Document_pair{lk_record.m_int_1, lk_record.m_int_2, lk_record.m_cnt_add, lk_record.m_cnt_used});
+    }
+    // Replaces the pairs by copies of lk_source's pairs in order, each added by Add_T.
+    void Copy_from(const Document_pairs& lk_source) {
+        if (this == &lk_source) return;
+        Clear();
+        const int wkl_cnt = lk_source.size();
+        if (wkl_cnt == 0) return;
+        m_p_block =
+            key_list_detail::Resize_block<Head, Document_pair>(nullptr, wkl_cnt, "Document_pairs::Add_T");
+        *m_p_block = *lk_source.m_p_block;
+        m_p_block->m_capacity = wkl_cnt;
+        std::memcpy(Pairs(), lk_source.Pairs(), sizeof(Document_pair) * static_cast<std::size_t>(wkl_cnt));
+        for (Document_pair& wkl_pair : *this) Count_use(wkl_pair.m_cnt_add);
+    }
+    // Pair lk_index as the record the dictionary and the lists write.
+    Int_pair Ref_Int_pair(int lk_index) const {
+        const Document_pair& wkl_pair = begin()[lk_index];
+        Int_pair wkl_record(wkl_pair.m_int_1, wkl_pair.m_int_2);
+        wkl_record.m_cnt_add = wkl_pair.m_cnt_add;
+        wkl_record.m_cnt_used = wkl_pair.m_cnt_used;
+        return wkl_record;
+    }
+    // Frees the pairs: the list is empty again.
+    void Clear() {
+        std::free(m_p_block);
+        m_p_block = nullptr;
+    }
+
+    // The pairs in insertion order, as a container.
+    int size() const { return m_p_block == nullptr ? 0 : m_p_block->m_cnt; }
+    bool empty() const { return m_p_block == nullptr; }
+    Document_pair* begin() { return m_p_block == nullptr ? nullptr : Pairs(); }
+    Document_pair* end() { return begin() + size(); }
+    const Document_pair* begin() const { return m_p_block == nullptr ? nullptr : Pairs(); }
+    const Document_pair* end() const { return begin() + size(); }
+    const Document_pair& operator[](int lk_index) const { return begin()[lk_index]; }
+
+private:
+    struct Head {
+        std::int32_t m_cnt;
+        std::int32_t m_capacity;
+        std::int32_t m_key_max;         // highest document number held
+        std::int32_t m_sw_keys_unique;  // 0 once a copy brought a document number in twice
+    };
+
+    Document_pair* Pairs() { return key_list_detail::Items_of<Document_pair>(m_p_block); }
+    const Document_pair* Pairs() const { return key_list_detail::Items_of<Document_pair>(m_p_block); }
+
+    // One more use, counted as the record base counts it: a wrap ends the process with its report.
+    static void Count_use(std::uint32_t& lk_cnt_add) {
+        if (lk_cnt_add == UINT32_MAX) {
+            Int_pair wkl_record;
+            wkl_record.m_cnt_add = lk_cnt_add;
+            wkl_record.Add_cnt_add(1);
+        }
+        ++lk_cnt_add;
+    }
+
+    Document_pair& Append_counted(const Document_pair& lk_pair) {
+        const Document_pair wkl_pair = lk_pair;  // lk_pair may lie in the block that grows
+        if (m_p_block == nullptr) {
+            m_p_block = key_list_detail::Resize_block<Head, Document_pair>(nullptr, 1, "Document_pairs::Add");
+            *m_p_block = Head{0, 1, wkl_pair.m_int_1, 1};
+        } else if (m_p_block->m_cnt == m_p_block->m_capacity) {
+            const int wkl_capacity = key_list_detail::Next_capacity(m_p_block->m_capacity);
+            m_p_block = key_list_detail::Resize_block<Head, Document_pair>(m_p_block, wkl_capacity,
+                                                                           "Document_pairs::Add");
+            m_p_block->m_capacity = wkl_capacity;
+        }
+        Head& wkl_head = *m_p_block;
+        if (wkl_pair.m_int_1 > wkl_head.m_key_max) wkl_head.m_key_max = wkl_pair.m_int_1;
+        Document_pair& wkl_new = Pairs()[wkl_head.m_cnt++];
+        wkl_new = wkl_pair;
+        Count_use(wkl_new.m_cnt_add);
+        return wkl_new;
+    }
+
+    Head* m_p_block = nullptr;
+};
+
+}  // namespace tavrik

@@ -1,0 +1,317 @@
+// Lists held by every word-table slot: keys of other words and references to rule records. Each list is
+// one pointer to a single block (a small head, then the items), and an empty list is a null pointer: a
+// table has millions of slots and most of their lists stay empty, so an empty list must cost no
+// allocation and as little room in the slot as possible.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/error_report.h"
+
+namespace tavrik {
+
+namespace key_list_detail {
+
+// A head followed by lk_capacity items of T, grown in place; a failed allocation ends the process.
+template <class Head, class Item>
+Head* Resize_block(Head* lk_p_block, int lk_capacity, const char* lk_function) {
+    static_assert(std::is_trivially_copyable_v<Head> && std::is_trivially_copyable_v<Item>);
+    static_assert(sizeof(Head) % alignof(Item) == 0);
+    const std::size_t wkl_bytes = sizeof(Head) + sizeof(Item) * static_cast<std::size_t>(lk_capacity);
+    void* wkl_p = std::realloc(lk_p_block, wkl_bytes);
+    if (wkl_p == nullptr) {
+        Report_end(
+            Form_named_int(Report_site(lk_function), "  memory get error  ", "lk_capacity", lk_capacity));
+    }
+    return static_cast<Head*>(wkl_p);
+}
+
+template <class Item, class Head>
+Item* Items_of(Head* lk_p_block) {
+    return reinterpret_cast<Item*>(lk_p_block + 1);
+}
+
+// Capacity after lk_capacity: doubling keeps appends amortised constant.
+inline int Next_capacity(int lk_capacity) {
+    return lk_capacity < 2 ? 2 : lk_capacity * 2;
+}
+
+}  // namespace key_list_detail
+
+// An append-only list of trivially copyable items (references to rule records) in insertion order.
+template <class T>
+class Compact_list {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Compact_list() = default;
+    // A copy of every item; an empty source stays without a block.
+    Compact_list(const Compact_list& lk_other) { Assign(lk_other.begin(), lk_other.size()); }
+    Compact_list& operator=(const Compact_list& lk_other) {
+        if (this != &lk_other) Assign(lk_other.begin(), lk_other.size());
+        return *this;
+    }
+    Compact_list(Compact_list&& lk_other) noexcept : m_p_block(lk_other.m_p_block) {
+        lk_other.m_p_block = nullptr;
+    }
+    Compact_list& operator=(Compact_list&& lk_other) noexcept {
+        if (this != &lk_other) {
+            std::free(m_p_block);
+            m_p_block = lk_other.m_p_block;
+            lk_other.m_p_block = nullptr;
+        }
+        return *this;
+    }
+    ~Compact_list() { std::free(m_p_block); }
+
+    // Appends lk_item at the end.
+    void Append(const T& lk_item) {
+        const T wkl_item = lk_item;  // lk_item may lie in the block that Grow moves
+        if (m_p_block == nullptr || m_p_block->m_cnt == m_p_block->m_capacity) {
+            Grow(key_list_detail::Next_capacity(m_p_block == nullptr ? 0 : m_p_block->m_capacity));
+        }
+        begin()[m_p_block->m_cnt++] = wkl_item;
+    }
+    // Replaces the items by lk_cnt items from lk_p_items; no block is kept for none.
+    void Assign(const T* lk_p_items, int lk_cnt) {
+        if (lk_cnt == 0) {
+            Clear();
+            return;
+        }
+        if (m_p_block == nullptr || m_p_block->m_capacity < lk_cnt) Grow(lk_cnt);
+        std::memmove(begin(), lk_p_items, sizeof(T) * static_cast<std::size_t>(lk_cnt));
+        m_p_block->m_cnt = lk_cnt;
+    }
+    // Frees the block: the list is empty again.
+    void Clear() {
+        std::free(m_p_block);
+        m_p_block = nullptr;
+    }
+
+    // The items in insertion order, as a container.
+    int size() const { return m_p_block == nullptr ? 0 : m_p_block->m_cnt; }
+    bool empty() const { return size() == 0; }
+    T* begin() { return m_p_block == nullptr ? nullptr : key_list_detail::Items_of<T>(m_p_block); }
+    T* end() { return begin() + size(); }
+    const T* begin() const {
+        return m_p_block == nullptr ? nullptr : key_list_detail::Items_of<T>(m_p_block);
+    }
+    const T* end() const { return begin() + size(); }
+    const T& operator[](int lk_index) const { return begin()[lk_index]; }
+
+private:
+    struct Head {
+        std::int32_t m_cnt;
+        std::int32_t m_capacity;
+    };
+
+    void Grow(int lk_capacity) {
+        const bool wkl_sw_new = m_p_block == nullptr;
+        m_p_block = key_list_detail::Resize_block<Head, T>(m_p_block, lk_capacity, "Compact_list::Grow");
+        if (wkl_sw_new) m_p_block->m_cnt = 0;
+        m_p_block->m_capacity = lk_capacity;
+    }
+
+    Head* m_p_block = nullptr;
+};
+
+// A set of int keys by open addressing with linear probing, kept beside a long key list so that
+// "is the key there already" stops being a scan of the list.
+class Key_set {
+public:
+    // Adds lk_key; true when it was not there yet.
+    bool Insert(int lk_key) {
+        if (lk_key == 0) {
+            const bool wkl_sw_new = !m_sw_zero;
+            m_sw_zero = true;
+            return wkl_sw_new;
+        }
+        if ((m_cnt + 1) * 2 > static_cast<int>(m_slots.size())) Grow();
+        std::size_t wkl_i = Home(lk_key);
+        while (m_slots[wkl_i] != 0) {
+            if (m_slots[wkl_i] == lk_key) return false;
+            wkl_i = (wkl_i + 1) & (m_slots.size() - 1);
+        }
+        m_slots[wkl_i] = lk_key;
+        ++m_cnt;
+        return true;
+    }
+    // true when lk_key was inserted.
+    bool Contains(int lk_key) const {
+        if (lk_key == 0) return m_sw_zero;
+        if (m_slots.empty()) return false;
+        for (std::size_t wkl_i = Home(lk_key); m_slots[wkl_i] != 0;
+             wkl_i = (wkl_i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[wkl_i] == lk_key) return true;
+        }
+        return false;
+    }
+
+private:
+    std::size_t Home(int lk_key) const {
+        // Keys of one list are often close together; the multiply spreads them over the whole table.
+        const std::uint64_t wkl_mixed = static_cast<std::uint32_t>(lk_key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(wkl_mixed >> 32) & (m_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<int> wkl_old;
+        wkl_old.swap(m_slots);
+        m_slots.assign(wkl_old.empty() ? 64 : wkl_old.size() * 2, 0);
+        m_cnt = 0;
+        for (const int wkl_key : wkl_old) {
+            if (wkl_key != 0) Insert(wkl_key);
+        }
+    }
+
+    std::vector<int> m_slots;  // 0 = free; key 0 lives in m_sw_zero
+    int m_cnt = 0;
+    bool m_sw_zero = false;
+};
+
+// An add-once list of word keys in insertion order. Most lists receive keys that lie beyond every key
+// already there (keys are issued in order, positive ones upward and between-delimiters ones downward),
+// so the last key and the range of the keys are looked at first; a key inside the range on a short
+// list is searched for, and a long list builds a hash set beside its keys the first time it needs one
+// (neighbour and containing lists, whose keys arrive in no order).
+class Key_list {
+public:
+    // Lists up to this length are searched; longer ones use the set.
+    static constexpr int ms_cnt_scan = 16;
+
+    Key_list() = default;
+    // The keys only: the copy builds its own set when it needs one.
+    Key_list(const Key_list& lk_other) { Copy_keys(lk_other); }
+    Key_list& operator=(const Key_list& lk_other) {
+        if (this != &lk_other) Copy_keys(lk_other);
+        return *this;
+    }
+    Key_list(Key_list&& lk_other) noexcept : m_p_block(lk_other.m_p_block) { lk_other.m_p_block = nullptr; }
+    Key_list& operator=(Key_list&& lk_other) noexcept {
+        if (this != &lk_other) {
+            Clear();
+            m_p_block = lk_other.m_p_block;
+            lk_other.m_p_block = nullptr;
+        }
+        return *this;
+    }
+    ~Key_list() { Clear(); }
+
+    // Appends lk_key unless the list holds it; true when it was appended.
+    bool Add_once(int lk_key) {
+        if (m_p_block == nullptr) {
+            Append(lk_key);
+            return true;
+        }
+        const Head& wkl_head = *m_p_block;
+        if (Keys()[wkl_head.m_cnt - 1] == lk_key) return false;
+        if (lk_key > wkl_head.m_key_max || lk_key < wkl_head.m_key_min || !Contains_inside(lk_key)) {
+            Append(lk_key);
+            return true;
+        }
+        return false;
+    }
+    // Appends lk_key without looking (lists read back as they were written).
+    void Append(int lk_key) {
+        if (m_p_block == nullptr || m_p_block->m_cnt == m_p_block->m_capacity) Grow();
+        Head& wkl_head = *m_p_block;
+        Keys()[wkl_head.m_cnt++] = lk_key;
+        if (wkl_head.m_cnt == 1) {
+            wkl_head.m_key_min = lk_key;
+            wkl_head.m_key_max = lk_key;
+        } else if (lk_key > wkl_head.m_key_max) {
+            wkl_head.m_key_max = lk_key;
+        } else if (lk_key < wkl_head.m_key_min) {
+            wkl_head.m_key_min = lk_key;
+        }
+        if (wkl_head.m_p_set != nullptr) wkl_head.m_p_set->Insert(lk_key);
+    }
+    // true when the list holds lk_key.
+    bool Contains(int lk_key) const {
+        if (m_p_block == nullptr || lk_key > m_p_block->m_key_max || lk_key < m_p_block->m_key_min)
+            return false;
+        if (m_p_block->m_p_set != nullptr) return m_p_block->m_p_set->Contains(lk_key);
+        for (const int wkl_key : *this) {
+            if (wkl_key == lk_key) return true;
+        }
+        return false;
+    }
+    // Frees the keys and the set: the list is empty again.
+    void Clear() {
+        if (m_p_block == nullptr) return;
+        delete m_p_block->m_p_set;
+        std::free(m_p_block);
+        m_p_block = nullptr;
+    }
+
+    // The keys in insertion order, as a container.
+    int size() const { return m_p_block == nullptr ? 0 : m_p_block->m_cnt; }
+    bool empty() const { return m_p_block == nullptr; }
+    const int* begin() const {
+        return m_p_block == nullptr ? nullptr : key_list_detail::Items_of<int>(m_p_block);
+    }
+    const int* end() const { return begin() + size(); }
+    int operator[](int lk_index) const { return begin()[lk_index]; }
+
+private:
+    struct Head {
+        std::int32_t m_cnt;
+        std::int32_t m_capacity;
+        std::int32_t m_key_min;
+        std::int32_t m_key_max;
+        Key_set* m_p_set;  // none until a long list first needs a search
+    };
+
+    int* Keys() { return key_list_detail::Items_of<int>(m_p_block); }
+    const int* Keys() const { return key_list_detail::Items_of<int>(m_p_block); }
+
+    // lk_key lies within the range of the keys and is not the last one.
+    bool Contains_inside(int lk_key) {
+        Head& wkl_head = *m_p_block;
+        if (wkl_head.m_p_set == nullptr) {
+            if (wkl_head.m_cnt <= ms_cnt_scan) {
+                const int* wkl_p_keys = Keys();
+                for (int wkl_i = 0; wkl_i < wkl_head.m_cnt; ++wkl_i) {
+                    if (wkl_p_keys[wkl_i] == lk_key) return true;
+                }
+                return false;
+            }
+            wkl_head.m_p_set = new (std::nothrow) Key_set;
+            if (wkl_head.m_p_set == nullptr) {
+                Report_end(Form_named_int(Report_site("Key_list::Add_once"), "  memory get error  ",
+                                          "sizeof(Key_set)", static_cast<int>(sizeof(Key_set))));
+            }
+            for (const int wkl_key : *this) wkl_head.m_p_set->Insert(wkl_key);
+        }
+        return wkl_head.m_p_set->Contains(lk_key);
+    }
+
+    void Grow() {
+        const bool wkl_sw_new = m_p_block == nullptr;
+        const int wkl_capacity = key_list_detail::Next_capacity(wkl_sw_new ? 0 : m_p_block->m_capacity);
+        m_p_block = key_list_detail::Resize_block<Head, int>(m_p_block, wkl_capacity, "Key_list::Add_once");
+        if (wkl_sw_new) {
+            m_p_block->m_cnt = 0;
+            m_p_block->m_p_set = nullptr;
+        }
+        m_p_block->m_capacity = wkl_capacity;
+    }
+
+    void Copy_keys(const Key_list& lk_other) {
+        Clear();
+        if (lk_other.m_p_block == nullptr) return;
+        const int wkl_cnt = lk_other.size();
+        m_p_block = key_list_detail::Resize_block<Head, int>(nullptr, wkl_cnt, "Key_list::Key_list");
+        *m_p_block =
+            Head{wkl_cnt, wkl_cnt, lk_other.m_p_block->m_key_min, lk_other.m_p_block->m_key_max, nullptr};
+        std::memcpy(Keys(), lk_other.Keys(), sizeof(int) * static_cast<std::size_t>(wkl_cnt));
+    }
+
+    Head* m_p_block = nullptr;
+};
+
+}  // namespace tavrik

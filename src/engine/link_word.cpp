@@ -1,0 +1,188 @@
+#include "engine/link_word.h"
+
+#include "engine/defines.h"
+#include "engine/word_tables.h"
+#include "foundation/error_report.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+namespace {
+
+// The placeholders' keys (0 and 0x80000000) are the only ones with no low 31 bits.
+bool Is_placeholder_key(int lk_no_key) {
+    return (static_cast<std::uint32_t>(lk_no_key) & 0x7FFFFFFFu) == 0;
+}
+
+// Selection bits of Hantei_print.
+constexpr int kSelect_in_out = 1;  // the dictionary is used IN/OUT
+constexpr int kSelect_ruikei = 2;  // cumulative output
+constexpr int kSelect_full = 4;    // full display
+
+}  // namespace
+
+void Report_no_word_zero() {
+    Report_end(Form_named_int(Report_site("Link_Word_Basis::Change_No_to_Address"),
+                              " Link_Word_Basis lk_2_no_word = 0 エラー   "_sj, "lk_2_no_word", 0));
+}
+
+Link_Word_Basis::Link_Word_Basis(const Link_Word_Basis& lk_other)
+    : Class0_Basis(lk_other),
+      m_T_list_no_word_refer_to(lk_other.m_T_list_no_word_refer_to),
+      m_T_list_no_word_ganyu(lk_other.m_T_list_no_word_ganyu),
+      m_T_list_no_word_prev(lk_other.m_T_list_no_word_prev),
+      m_T_list_no_word_next(lk_other.m_T_list_no_word_next),
+      m_list_p_check_kousei(lk_other.m_list_p_check_kousei),
+      m_attribute_word(lk_other.m_attribute_word),
+      m_no_key(lk_other.m_no_key),
+      m_hindo_ruikei_2(lk_other.m_hindo_ruikei_2),
+      m_hindo_konkai_2(lk_other.m_hindo_konkai_2) {
+    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
+}
+
+Link_Word_Basis& Link_Word_Basis::operator=(const Link_Word_Basis& lk_other) {
+    if (this == &lk_other) return *this;
+    Class0_Basis::operator=(lk_other);
+    m_T_list_no_word_refer_to = lk_other.m_T_list_no_word_refer_to;
+    m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
+    m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
+    m_T_list_no_word_next = lk_other.m_T_list_no_word_next;
+    m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
+    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
+    m_attribute_word = lk_other.m_attribute_word;
+    m_no_key = lk_other.m_no_key;
+    m_hindo_ruikei_2 = lk_other.m_hindo_ruikei_2;
+    m_hindo_konkai_2 = lk_other.m_hindo_konkai_2;
+    return *this;
+}
+
+int Link_Word_Basis::Hantei_print(int lk_select) const {
+    if (Is_placeholder_key(m_no_key) || (lk_select == kSelect_ruikei && m_cnt_add == 0)) return 1;
+    return 0;
+}
+
+void Link_Word_Basis::Set_T_len_key(int /*lk_1_len_key*/) {
+    Report_end(Form_message(Report_site("Link_Word_Basis::Set_T_len_key"),
+                            " Link_Word_Basis Set_T_len_key 派生クラスが作成されていない エラー   "_sj),
+               Show_log::kYes);
+}
+
+int Link_Word_Basis::Ref_T_len_key() const {
+    Report_end(Form_message(Report_site("Link_Word_Basis::Ref_T_len_key"),
+                            " Link_Word_Basis Ref_T_len_key 派生クラスが作成されていない エラー   "_sj),
+               Show_log::kYes);
+}
+
+void Link_Word_Basis::Sub_hindo_konkai_2(Word_tables& lk_1_tables) {
+    if (Ref_T_len_key() < 2) return;
+    --m_hindo_konkai_2;
+    // Only bound words are two characters or longer.
+    const auto& wkl_self = static_cast<const Link_2_Word&>(*this);
+    Link_Word_Basis* wkl_p_right = lk_1_tables.Return_p_word(wkl_self.m_no_word_right);
+    if (wkl_p_right->Ref_T_len_key() >= 2) wkl_p_right->Sub_hindo_konkai_2(lk_1_tables);
+    Link_Word_Basis* wkl_p_left = lk_1_tables.Return_p_word(wkl_self.m_no_word_left);
+    if (wkl_p_left->Ref_T_len_key() >= 2) wkl_p_left->Sub_hindo_konkai_2(lk_1_tables);
+}
+
+std::u16string Link_Word_Basis::Ref_Update_T_wstring(int /*lk_1_function*/, Word_tables& /*lk_2_tables*/) {
+    Report_end(Form_message(Report_site("Link_Word_Basis::Ref_Update_T_wstring"),
+                            " Link_Word_Basis Ref_Update_T_wstring logic エラー   "_sj),
+               Show_log::kYes);
+}
+
+void Link_Word_Basis::Return_word_wide(int lk_1_function, std::u16string& /*lk_2_text*/,
+                                       const Word_tables& /*lk_3_tables*/) const {
+    Report_end(Form_named_int(Report_site("Link_Word_Basis::Return_word_wide"),
+                              " Link_Word_Basis Return_word_wide logic エラー   "_sj, "lk_1_function",
+                              lk_1_function));
+}
+
+int Link_1_Word::Hantei_print(int lk_select) const {
+    if (Is_placeholder_key(m_no_key)) return 1;
+    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !m_list_p_check_kousei.empty()) return 0;
+    return 1;
+}
+
+std::u16string Link_1_Word::Ref_Update_T_wstring(int /*lk_1_function*/, Word_tables& /*lk_2_tables*/) {
+    return std::u16string(1, m_WCHAR);
+}
+
+void Link_1_Word::Return_word_wide(int /*lk_1_function*/, std::u16string& lk_2_text,
+                                   const Word_tables& /*lk_3_tables*/) const {
+    lk_2_text += m_WCHAR;
+}
+
+int Link_1_Word::Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables) {
+    T_Array_Save<Link_1_Word>& wkl_table = *lk_3_tables.m_p_table_Link_1_Word;
+    const Document_pair wkl_pair_offered{lk_2_no_file_bunsyou, 0, 0, 0};
+    const int wkl_no_key_known = lk_3_tables.m_map_no_key_wchar.Find(lk_1_WCHAR);
+    if (wkl_no_key_known != 0) {
+        Link_1_Word& wkl_word = wkl_table[-wkl_no_key_known];
+        wkl_word.Add_cnt_add(1);
+        ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(wkl_pair_offered).m_int_2;
+        return wkl_no_key_known;
+    }
+    const int wkl_index_last = wkl_table.m_index_last;
+    const int wkl_no_key = -(wkl_index_last + 1);
+    if (wkl_index_last < 0) {
+        Report_end(Form_named_int(Report_site("Link_1_Word::Set_no_key"),
+                                  " Link_Word_Basis 数字がプラス エラー   "_sj, "lk_1_no_key", wkl_no_key));
+    }
+    Link_1_Word wkl_word;
+    wkl_word.m_no_key = wkl_no_key;
+    wkl_word.m_WCHAR = lk_1_WCHAR;
+    wkl_word.m_cnt_add = 1;
+    wkl_word.m_flg_error = SW_NO_ERROR;
+    ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(wkl_pair_offered).m_int_2;
+    if (wkl_table.Add(wkl_word, 1) < 0) return 0;
+    lk_3_tables.m_map_no_key_wchar.Set(lk_1_WCHAR, wkl_no_key);
+    return wkl_no_key;
+}
+
+Link_2_Word::Link_2_Word(const Link_2_Word& lk_other)
+    : Link_Word_Basis(lk_other),
+      m_no_word_left(lk_other.m_no_word_left),
+      m_no_word_right(lk_other.m_no_word_right),
+      m_T_len_key(lk_other.m_T_len_key) {}
+
+Link_2_Word& Link_2_Word::operator=(const Link_2_Word& lk_other) {
+    Link_Word_Basis::operator=(lk_other);
+    m_no_word_left = lk_other.m_no_word_left;
+    m_no_word_right = lk_other.m_no_word_right;
+    m_T_len_key = lk_other.m_T_len_key;
+    return *this;
+}
+
+int Link_2_Word::Hantei_print(int lk_select) const {
+    if ((lk_select & (kSelect_in_out | kSelect_ruikei)) == kSelect_ruikei) {
+        Report_end(Form_message(Report_site("Link_2_Word::Hantei_print"),
+                                " Accum 指定にかかわらず　Dictionary IN/OUTでない　Error"_sj),
+                   Show_log::kYes);
+    }
+    if (Is_placeholder_key(m_no_key) || (m_attribute_word & DEFINE_bit24_Bound) == 0) return 1;
+    if ((lk_select & kSelect_full) != 0) return 0;
+    const int wkl_hindo_2 = (lk_select & kSelect_ruikei) != 0 ? m_hindo_ruikei_2 : m_hindo_konkai_2;
+    if (wkl_hindo_2 == 0 && m_list_p_check_kousei.empty()) return 1;
+    return 0;
+}
+
+std::u16string Link_2_Word::Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) {
+    if (!m_T_wstring.empty()) return std::u16string(Ref_T_wstring());
+    std::u16string wkl_text =
+        lk_2_tables.Return_p_word(m_no_word_left)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
+    wkl_text += lk_2_tables.Return_p_word(m_no_word_right)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
+    if (lk_1_function == 1) m_T_wstring.Assign(wkl_text.data(), static_cast<int>(wkl_text.size()));
+    return wkl_text;
+}
+
+void Link_2_Word::Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                                   const Word_tables& lk_3_tables) const {
+    if (m_no_word_left == 0 || m_no_word_right == 0) return;
+    if (!m_T_wstring.empty()) {
+        lk_2_text += Ref_T_wstring();
+        return;
+    }
+    lk_3_tables.Return_p_word(m_no_word_left)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
+    lk_3_tables.Return_p_word(m_no_word_right)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
+}
+
+}  // namespace tavrik

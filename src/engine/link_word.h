@@ -1,0 +1,158 @@
+// The entries of the word tables: a single character (Link_1_Word) or a word bound from a left and a
+// right word (Link_2_Word), with their common part Link_Word_Basis. Entries refer to each other by key
+// only, never by address; the operations that follow keys are handed the tables that resolve them.
+//
+// Slots of these types are made on demand (see T_Array_Save): a table is sized for the largest run the
+// settings allow, and an empty slot must cost neither an allocation nor resident memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/document_pairs.h"
+#include "engine/key_list.h"
+#include "foundation/record.h"
+#include "foundation/t_array_save.h"
+
+namespace tavrik {
+
+class class_check_kousei;
+class Link_1_Word;
+class Link_2_Word;
+struct Word_tables;
+
+// Slots are destroyed through their own type (see record.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+class Link_Word_Basis : public Class0_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Link_Word_Basis";
+    static constexpr bool ms_sw_slots_on_demand = true;
+
+    Link_Word_Basis() = default;
+    // The copy rule of a table slot: every field but m_T_list_no_word_link, which starts empty; each
+    // document pair is added by Add_T, so its use counter grows by one.
+    Link_Word_Basis(const Link_Word_Basis& lk_other);
+    // The same rule onto an existing slot, whose m_T_list_no_word_link stays as it was.
+    Link_Word_Basis& operator=(const Link_Word_Basis& lk_other);
+    ~Link_Word_Basis() = default;
+
+    // Slot 2: 1 (leave out of the lists) for the placeholder, or for selection 2 when this run has no
+    // occurrence; else 0.
+    int Hantei_print(int lk_select) const override;
+    // Slot 4: stores the length in characters; here a report that ends the process.
+    virtual void Set_T_len_key(int lk_1_len_key);
+    // Slot 5: the length in characters; here a report that ends the process.
+    virtual int Ref_T_len_key() const;
+    // Slot 6: for a word of two or more characters lowers m_hindo_konkai_2 of the word and, recursively,
+    // of its right and then its left part when they have two or more characters.
+    virtual void Sub_hindo_konkai_2(Word_tables& lk_1_tables);
+    // Slot 7: the word's text; mode 1 also keeps it in every bound word on the way. Here a report that
+    // ends the process.
+    virtual std::u16string Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables);
+    // Slot 8: appends the word's text to lk_2_text; here a report that ends the process.
+    virtual void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                                  const Word_tables& lk_3_tables) const;
+
+    // The entry of key lk_2_no_word (named as the report names it): positive keys in the string table,
+    // -1 to -99999 in the single-character table, below -100000 in the between-delimiters table. No
+    // check against the fill level: callers hold issued keys. Key 0 ends the process with a report.
+    static Link_Word_Basis* Change_No_to_Address(int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1,
+                                                 T_Array_Save<Link_2_Word>* lk_4_p_table_2,
+                                                 T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri);
+
+    Key_list m_T_list_no_word_refer_to;  // keys of the bound words built on this word
+    Key_list m_T_list_no_word_link;      // keys of between-delimiters words whose left word this is
+    Key_list m_T_list_no_word_ganyu;     // keys of the final words whose span holds this word
+    Key_list m_T_list_no_word_prev;      // left neighbours in between-delimiters pairs
+    Key_list m_T_list_no_word_next;      // right neighbours in between-delimiters pairs
+    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
+    Document_pairs m_T_list_no_file_bunsyou;                  // (document number, occurrences) per document
+    int m_attribute_word = 0;  // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
+    int m_no_key = 0;          // the key
+    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
+    int m_hindo_konkai_2 = 0;  // this run's independent frequency
+};
+
+// A single-character word.
+class Link_1_Word final : public Link_Word_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Link_1_Word";
+
+    // 1 for the placeholder; else 0 for a cumulative selection, an occurrence in this run or a
+    // proofreading hit; else 1.
+    int Hantei_print(int lk_select) const override;
+    // A character's length is fixed: nothing to store.
+    void Set_T_len_key(int /*lk_1_len_key*/) override {}
+    // Always 1.
+    int Ref_T_len_key() const override { return 1; }
+    // The one character.
+    std::u16string Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) override;
+    // Appends the one character.
+    void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                          const Word_tables& lk_3_tables) const override;
+
+    // Counts one occurrence of lk_1_WCHAR in document lk_2_no_file_bunsyou and answers the key of its
+    // word, adding the word at the next slot when the character is new; 0 when the table is full (after
+    // the table's index report). A table without its placeholder ends the process with a report.
+    static int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables);
+
+    char16_t m_WCHAR = 0;  // the character
+};
+
+// A word bound from a left and a right word.
+class Link_2_Word final : public Link_Word_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Link_2_Word";
+
+    Link_2_Word() = default;
+    // The slot copy rule plus both part keys and the length; the cached text is not copied.
+    Link_2_Word(const Link_2_Word& lk_other);
+    // The same onto an existing slot, whose cached text stays.
+    Link_2_Word& operator=(const Link_2_Word& lk_other);
+
+    // A cumulative selection without the IN/OUT dictionary ends the process with a report. Else 1 for
+    // the placeholder and for words the bind did not register; else 0 for full display; else 1 when
+    // the chosen independent frequency is 0 and no proofreading rule hit the word; else 0.
+    int Hantei_print(int lk_select) const override;
+    // Stores m_T_len_key.
+    void Set_T_len_key(int lk_1_len_key) override { m_T_len_key = lk_1_len_key; }
+    // m_T_len_key.
+    int Ref_T_len_key() const override { return m_T_len_key; }
+    // The cached text, or the left text followed by the right text (kept in m_T_wstring when mode is 1).
+    std::u16string Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) override;
+    // Appends nothing for the placeholder, else the cached text, else the left and then the right text.
+    void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                          const Word_tables& lk_3_tables) const override;
+
+    // The cached text (empty until Ref_Update_T_wstring(1)).
+    std::u16string_view Ref_T_wstring() const {
+        return {m_T_wstring.begin(), std::size_t(m_T_wstring.size())};
+    }
+
+    int m_no_word_left = 0;              // key of the left word (0 only in the placeholder)
+    int m_no_word_right = 0;             // key of the right word (0 only in the placeholder)
+    Compact_list<char16_t> m_T_wstring;  // cached text; one pointer while empty
+    int m_T_len_key = 0;                 // length in characters: left length + right length
+};
+
+#pragma GCC diagnostic pop
+
+// Report of Change_No_to_Address for key 0; ends the process.
+[[noreturn]] void Report_no_word_zero();
+
+inline Link_Word_Basis* Link_Word_Basis::Change_No_to_Address(
+    int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1, T_Array_Save<Link_2_Word>* lk_4_p_table_2,
+    T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri) {
+    if (lk_2_no_word > 0) return &(*lk_4_p_table_2)[lk_2_no_word];
+    if (lk_2_no_word > -100000) {
+        if (lk_2_no_word == 0) Report_no_word_zero();
+        return &(*lk_3_p_table_1)[-lk_2_no_word];
+    }
+    // -100000 is never issued; it would name the placeholder of the between-delimiters table.
+    return &(*lk_5_p_table_2_kugiri)[-lk_2_no_word - 100000];
+}
+
+}  // namespace tavrik

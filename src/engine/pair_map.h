@@ -1,0 +1,133 @@
+// The maps from a pair of word keys (left part, right part) to the key of the bound word made of them.
+// One open-addressing table of 12-byte entries with linear probing: a lookup is a hash and, mostly, one
+// cache line, and an entry costs a fraction of a node of a chained hash map. Entries are never removed
+// (words stay for the whole run), so no tombstones are needed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/error_report.h"
+
+namespace tavrik {
+
+class Pair_map {
+public:
+    Pair_map() = default;
+    Pair_map(const Pair_map&) = delete;
+    Pair_map& operator=(const Pair_map&) = delete;
+    Pair_map(Pair_map&& lk_other) noexcept { Take(lk_other); }
+    Pair_map& operator=(Pair_map&& lk_other) noexcept {
+        if (this != &lk_other) {
+            std::free(m_p_entries);
+            Take(lk_other);
+        }
+        return *this;
+    }
+    ~Pair_map() { std::free(m_p_entries); }
+
+    // The key stored for (lk_left, lk_right), or 0 when there is none.
+    int Find(int lk_left, int lk_right) const {
+        if (m_p_entries == nullptr) return 0;
+        for (std::size_t wkl_i = Home(lk_left, lk_right);; wkl_i = (wkl_i + 1) & m_mask) {
+            const Entry& wkl_entry = m_p_entries[wkl_i];
+            if (wkl_entry.m_value == 0) return 0;
+            if (wkl_entry.m_left == lk_left && wkl_entry.m_right == lk_right) return wkl_entry.m_value;
+        }
+    }
+    // Stores lk_value for (lk_left, lk_right), replacing an earlier value. 0 means "none" in every
+    // answer, so storing it is a program fault that ends the process.
+    void Set(int lk_left, int lk_right, int lk_value) {
+        if (lk_value == 0) {
+            Report_end(Form_two_ints(Report_site("Pair_map::Set"), " Pair_map value 0 error ", "lk_left",
+                                     lk_left, "lk_right", lk_right));
+        }
+        if ((m_cnt + 1) * 4 > Capacity() * 3) Rehash(Capacity() == 0 ? 16 : Capacity() * 2);
+        std::size_t wkl_i = Home(lk_left, lk_right);
+        while (m_p_entries[wkl_i].m_value != 0) {
+            Entry& wkl_entry = m_p_entries[wkl_i];
+            if (wkl_entry.m_left == lk_left && wkl_entry.m_right == lk_right) {
+                wkl_entry.m_value = lk_value;
+                return;
+            }
+            wkl_i = (wkl_i + 1) & m_mask;
+        }
+        m_p_entries[wkl_i] = Entry{lk_left, lk_right, lk_value};
+        ++m_cnt;
+    }
+    // Makes room for lk_cnt pairs without growing on the way (a dictionary's tables are counted first).
+    void Reserve(std::size_t lk_cnt) {
+        std::size_t wkl_capacity = 16;
+        while (lk_cnt * 4 > wkl_capacity * 3) wkl_capacity *= 2;
+        if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
+    }
+    // Forgets every pair and frees the table.
+    void Clear() {
+        std::free(m_p_entries);
+        m_p_entries = nullptr;
+        m_mask = 0;
+        m_cnt = 0;
+    }
+
+    // Pairs stored.
+    std::size_t size() const { return m_cnt; }
+    // Bytes of the table (for the benchmarks' memory figures).
+    std::size_t Ref_bytes() const { return Capacity() * sizeof(Entry); }
+
+private:
+    struct Entry {
+        std::int32_t m_left;
+        std::int32_t m_right;
+        std::int32_t m_value;  // 0 = free slot
+    };
+
+    std::size_t Capacity() const { return m_p_entries == nullptr ? 0 : m_mask + 1; }
+
+    std::size_t Home(int lk_left, int lk_right) const {
+        // Keys of one table are dense and neighbouring pairs share a part: mix both halves into every bit
+        // before masking.
+        std::uint64_t wkl_key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lk_left)) << 32) |
+                                static_cast<std::uint32_t>(lk_right);
+        wkl_key ^= wkl_key >> 33;
+        wkl_key *= 0xFF51AFD7ED558CCDull;
+        wkl_key ^= wkl_key >> 33;
+        return static_cast<std::size_t>(wkl_key) & m_mask;
+    }
+
+    void Rehash(std::size_t lk_capacity) {
+        // calloc: a large table comes as zero pages, which are exactly "every slot free".
+        auto* wkl_p_new = static_cast<Entry*>(std::calloc(lk_capacity, sizeof(Entry)));
+        if (wkl_p_new == nullptr) {
+            Report_end(Form_named_int(Report_site("Pair_map::Rehash"), "  memory get error  ", "lk_capacity",
+                                      static_cast<int>(lk_capacity > 0x7FFFFFFF ? 0x7FFFFFFF : lk_capacity)));
+        }
+        Entry* wkl_p_old = m_p_entries;
+        const std::size_t wkl_capacity_old = Capacity();
+        m_p_entries = wkl_p_new;
+        m_mask = lk_capacity - 1;
+        for (std::size_t wkl_j = 0; wkl_j < wkl_capacity_old; ++wkl_j) {
+            const Entry& wkl_entry = wkl_p_old[wkl_j];
+            if (wkl_entry.m_value == 0) continue;
+            std::size_t wkl_i = Home(wkl_entry.m_left, wkl_entry.m_right);
+            while (m_p_entries[wkl_i].m_value != 0) wkl_i = (wkl_i + 1) & m_mask;
+            m_p_entries[wkl_i] = wkl_entry;
+        }
+        std::free(wkl_p_old);
+    }
+
+    void Take(Pair_map& lk_other) {
+        m_p_entries = lk_other.m_p_entries;
+        m_mask = lk_other.m_mask;
+        m_cnt = lk_other.m_cnt;
+        lk_other.m_p_entries = nullptr;
+        lk_other.m_mask = 0;
+        lk_other.m_cnt = 0;
+    }
+
+    Entry* m_p_entries = nullptr;
+    std::size_t m_mask = 0;  // capacity - 1; the capacity is a power of two
+    std::size_t m_cnt = 0;
+};
+
+}  // namespace tavrik

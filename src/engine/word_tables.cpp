@@ -1,0 +1,97 @@
+#include "engine/word_tables.h"
+
+#include <climits>
+
+#include "foundation/text_helpers.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+
+void Wchar_map::Set(char16_t lk_WCHAR, int lk_no_key) {
+    if (m_p_keys == nullptr) m_p_keys = std::make_unique<int[]>(65536);
+    int& wkl_key = m_p_keys[lk_WCHAR];
+    if (wkl_key == 0 && lk_no_key != 0) ++m_cnt;
+    if (wkl_key != 0 && lk_no_key == 0) --m_cnt;
+    wkl_key = lk_no_key;
+}
+
+void Word_tables::Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9_limit_Table_Link_2_Word,
+                                      int lk_13_limit_Table_Link_2_Word_Kugirimojikan) {
+    m_p_table_Link_1_Word = Make_table<Link_1_Word>(
+        "Link_1_Word Array", lk_8_limit_Table_Link_1_Word,
+        " Main画面の　文字 テーブル上限値 を増加してください"_sj, " 文字　Table 作成　失敗 "_sj,
+        "T_Array_Save<Link_1_Word >(_T(\"Link_1_Word Array\"), lk_8_limit_Table_Link_1_Word)");
+    m_p_table_Link_2_Word = Make_table<Link_2_Word>(
+        "Link_2_Word Array", lk_9_limit_Table_Link_2_Word,
+        " Main画面の　文字列 テーブル上限値 を増加してください"_sj, " 文字列　Table 作成　失敗 "_sj,
+        "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), lk_9_limit_Table_Link_2_Word)");
+    m_p_table_Link_2_Word_Kugirimojikan =
+        Make_table<Link_2_Word>("Link_2_Word Array", lk_13_limit_Table_Link_2_Word_Kugirimojikan,
+                                " Main画面の　文字列(区切り文字間) テーブル上限値 を増加してください"_sj,
+                                " 文字列　Table 作成　失敗 "_sj,
+                                "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), "
+                                "lk_13_limit_Table_Link_2_Word_Kugirimojikan)");
+
+    // Slot 0 of every table holds a placeholder, so that no real word gets key 0. Its key has no low
+    // 31 bits and its parts are 0: it is never printed, mapped or given a text.
+    Link_1_Word wkl_placeholder_1;
+    wkl_placeholder_1.m_no_key = INT_MIN;
+    m_p_table_Link_1_Word->Add(wkl_placeholder_1, 1);
+    const Link_2_Word wkl_placeholder_2;
+    m_p_table_Link_2_Word->Add(wkl_placeholder_2, 1);
+    m_p_table_Link_2_Word_Kugirimojikan->Add(wkl_placeholder_2, 1);
+}
+
+int Word_tables::Return_no_word_from_text(std::u16string_view lk_1_text) const {
+    if (lk_1_text.empty()) return 0;
+    int wkl_no_key = m_map_no_key_wchar.Find(lk_1_text[0]);
+    for (std::size_t wkl_i = 1; wkl_i < lk_1_text.size() && wkl_no_key != 0; ++wkl_i) {
+        const int wkl_no_key_char = m_map_no_key_wchar.Find(lk_1_text[wkl_i]);
+        if (wkl_no_key_char == 0) return 0;
+        wkl_no_key = m_map_no_key_2int.Find(wkl_no_key, wkl_no_key_char);
+    }
+    return wkl_no_key;
+}
+
+void Word_tables::Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+                                        std::u16string& lk_3_text) const {
+    std::u16string wkl_text;
+    lk_1_word.Return_word_wide(0, wkl_text, *this);
+    lk_3_text.clear();
+    if (lk_2_mode != 1 && lk_2_mode != 2) {
+        lk_3_text = std::move(wkl_text);
+        return;
+    }
+    lk_3_text.reserve(wkl_text.size());
+    for (const char16_t wkl_char : wkl_text) {
+        if (lk_2_mode == 1) {
+            lk_3_text += (wkl_char == u'\t' || wkl_char == u'\n') ? u' ' : wkl_char;
+            continue;
+        }
+        switch (wkl_char) {
+            case u'\n':
+                lk_3_text += u"\\n";
+                break;
+            case u'\r':
+                lk_3_text += u"\\r";
+                break;
+            case u'\f':
+                lk_3_text += u"\\f";
+                break;
+            case u'\t':
+                lk_3_text += u"\\t";
+                break;
+            default:
+                lk_3_text += wkl_char;
+        }
+    }
+}
+
+void Word_tables::Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+                                   std::string& lk_3_text) const {
+    std::u16string wkl_text;
+    Return_word_text_wide(lk_1_word, lk_2_mode, wkl_text);
+    lk_3_text = To_narrow(wkl_text);
+}
+
+}  // namespace tavrik

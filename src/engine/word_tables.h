@@ -1,0 +1,103 @@
+// The three word tables of a run and their lookup maps. A word's key alone says which table holds it and
+// at which slot, so the rest of the engine keeps keys, never addresses. The run controller owns one
+// Word_tables from stage 1 to the end of the run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/link_word.h"
+#include "engine/pair_map.h"
+#include "foundation/t_array_save.h"
+
+namespace tavrik {
+
+// Wide character -> key of its single-character word (0 = not registered): one int per UTF-16 unit,
+// so a lookup per input character is a single load.
+class Wchar_map {
+public:
+    // The key of lk_WCHAR, or 0.
+    int Find(char16_t lk_WCHAR) const { return m_p_keys == nullptr ? 0 : m_p_keys[lk_WCHAR]; }
+    // Registers lk_no_key for lk_WCHAR.
+    void Set(char16_t lk_WCHAR, int lk_no_key);
+    // Characters registered.
+    int size() const { return m_cnt; }
+
+private:
+    std::unique_ptr<int[]> m_p_keys;  // 65536 keys once the first one is set
+    int m_cnt = 0;
+};
+
+struct Word_tables {
+    // Creates the three empty tables named "Link_1_Word Array" and "Link_2_Word Array" with the capacities
+    // of the main screen and their hint texts, each with its placeholder in slot 0.
+    void Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9_limit_Table_Link_2_Word,
+                             int lk_13_limit_Table_Link_2_Word_Kugirimojikan);
+
+    // A table named lk_1_name_array of capacity lk_2_limit_array whose index report ends with
+    // lk_3_text_array, without placeholder (a dictionary brings its own slot 0). When even the array
+    // object cannot be made, the report lk_4_message with the text lk_5_text ends the process.
+    template <class T>
+    static std::unique_ptr<T_Array_Save<T>> Make_table(const std::string& lk_1_name_array,
+                                                       int lk_2_limit_array,
+                                                       const std::string& lk_3_text_array,
+                                                       const std::string& lk_4_message,
+                                                       const std::string& lk_5_text);
+
+    // The entry of an issued key (Change_No_to_Address on the three tables).
+    Link_Word_Basis* Return_p_word(int lk_no_key) {
+        return Link_Word_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
+                                                     m_p_table_Link_2_Word.get(),
+                                                     m_p_table_Link_2_Word_Kugirimojikan.get());
+    }
+    const Link_Word_Basis* Return_p_word(int lk_no_key) const {
+        return Link_Word_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
+                                                     m_p_table_Link_2_Word.get(),
+                                                     m_p_table_Link_2_Word_Kugirimojikan.get());
+    }
+
+    // Link_1_Word::Set_no_key on these tables: counts the character in the document and answers its key,
+    // or 0 when the single-character table is full.
+    int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou) {
+        return Link_1_Word::Set_no_key(lk_1_WCHAR, lk_2_no_file_bunsyou, *this);
+    }
+
+    // Key of the word whose text is lk_1_text, following the string table from the first character one
+    // character at a time (so only words bound as ((ab)c)d... are found); 0 when there is none or the
+    // text is empty.
+    int Return_no_word_from_text(std::u16string_view lk_1_text) const;
+
+    // The text of lk_1_word into lk_3_text. Mode 1: TAB and LF become blanks; mode 2: LF, CR, FF and TAB
+    // become "\n", "\r", "\f", "\t"; other modes: the text as it is.
+    void Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+                               std::u16string& lk_3_text) const;
+    // The same as code page 932 text.
+    void Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
+
+    std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;                // keys -1 ... -99999
+    std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;                // keys 1 ...
+    std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000
+    Wchar_map m_map_no_key_wchar;       // character -> single-character key
+    Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
+    Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table
+};
+
+template <class T>
+std::unique_ptr<T_Array_Save<T>> Word_tables::Make_table(const std::string& lk_1_name_array,
+                                                         int lk_2_limit_array,
+                                                         const std::string& lk_3_text_array,
+                                                         const std::string& lk_4_message,
+                                                         const std::string& lk_5_text) {
+    std::unique_ptr<T_Array_Save<T>> wkl_p_table(new (std::nothrow)
+                                                     T_Array_Save<T>(lk_1_name_array, lk_2_limit_array));
+    if (wkl_p_table == nullptr) {
+        Report_end(
+            Form_text_line(Report_site("No_Char_Control::Set_dictionary_map"), lk_4_message, lk_5_text));
+    }
+    wkl_p_table->m_text_array = lk_3_text_array;
+    return wkl_p_table;
+}
+
+}  // namespace tavrik
