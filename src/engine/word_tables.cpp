@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/defines.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 
@@ -92,6 +93,42 @@ void Word_tables::Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mo
     std::u16string wkl_text;
     Return_word_text_wide(lk_1_word, lk_2_mode, wkl_text);
     lk_3_text = To_narrow(wkl_text);
+}
+
+int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right,
+                                            int lk_3_kind_table, std::uint32_t lk_4_hindo, int lk_5_bits) {
+    const bool wkl_sw_kugiri = lk_3_kind_table == kTable_kugiri;
+    T_Array_Save<Link_2_Word>& wkl_table =
+        wkl_sw_kugiri ? *m_p_table_Link_2_Word_Kugirimojikan : *m_p_table_Link_2_Word;
+    // The next slot, not the count of slots in use: a slot loaded from a dictionary may hold a word
+    // without this run's frequency, and a key taken from the count would then name a slot in use.
+    const int wkl_index = wkl_table.m_index_last + 1;
+    if (!wkl_sw_kugiri && wkl_index == INT_MAX) {
+        Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
+                                  "文字列番号　上限値に達した為　処理　終了"_sj, "wkl_index", wkl_index));
+    }
+    if (wkl_sw_kugiri && wkl_index == INT_MAX - 100000) {
+        Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
+                                  "文字列番号(区切文字間)　上限値に達した為　処理　終了"_sj, "wkl_index",
+                                  wkl_index));
+    }
+    const int wkl_no_key = wkl_sw_kugiri ? -wkl_index - 100000 : wkl_index;
+    const Link_Word_Basis& wkl_left = *Return_p_word(lk_1_no_word_left);
+    const Link_Word_Basis& wkl_right = *Return_p_word(lk_2_no_word_right);
+
+    Link_2_Word wkl_word;
+    wkl_word.m_no_key = wkl_no_key;
+    wkl_word.m_no_word_left = lk_1_no_word_left;
+    wkl_word.m_no_word_right = lk_2_no_word_right;
+    wkl_word.m_T_len_key = wkl_left.Ref_T_len_key() + wkl_right.Ref_T_len_key();
+    wkl_word.m_attribute_word =
+        ((wkl_left.m_attribute_word | wkl_right.m_attribute_word) & kKind_mask) | lk_5_bits;
+    wkl_word.m_flg_error = 2;
+    if (wkl_table.Add(wkl_word, lk_4_hindo) < 0) return 0;
+
+    (wkl_sw_kugiri ? m_map_no_key_2int_kugiri : m_map_no_key_2int)
+        .Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key);
+    return wkl_no_key;
 }
 
 }  // namespace tavrik

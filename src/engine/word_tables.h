@@ -76,6 +76,17 @@ struct Word_tables {
     // The same as code page 932 text.
     void Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
 
+    // Table kinds of Make_Link_2_Word__map_2int.
+    static constexpr int kTable_string = 1;  // the string table, keys 1 upward
+    static constexpr int kTable_kugiri = 2;  // the between-delimiters table, keys below -100000
+
+    // Adds the bound word (lk_1_no_word_left, lk_2_no_word_right) to the table of lk_3_kind_table with
+    // this run's frequency lk_4_hindo and the kinds of both parts plus lk_5_bits, and enters the pair in
+    // that table's pair map. Answers the new key, or 0 when the table is full (its message has been
+    // shown). Running out of keys ends the process.
+    int Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right, int lk_3_kind_table,
+                                   std::uint32_t lk_4_hindo, int lk_5_bits);
+
     std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;                // keys -1 ... -99999
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;                // keys 1 ...
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000

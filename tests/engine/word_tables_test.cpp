@@ -21,23 +21,10 @@ const std::string kHint_1 = " Main画面の　文字 テーブル上限値 を�
 const std::string kHint_2 = " Main画面の　文字列 テーブル上限値 を増加してください";
 const std::string kHint_2_kugiri = " Main画面の　文字列(区切り文字間) テーブル上限値 を増加してください";
 
-// Adds the word (lk_left, lk_right) as the bind does: the next slot of the string table (table kind 1)
-// or of the between-delimiters table (2), the key made from the slot, the summed length, the pair map.
+// Adds the word (lk_left, lk_right) as the bind does, to the string table (kind 1) or the
+// between-delimiters table (2).
 int Add_bound_word(Word_tables& lk_tables, int lk_left, int lk_right, int lk_kind = 1) {
-    const bool wkl_sw_kugiri = lk_kind == 2;
-    T_Array_Save<Link_2_Word>& wkl_table =
-        wkl_sw_kugiri ? *lk_tables.m_p_table_Link_2_Word_Kugirimojikan : *lk_tables.m_p_table_Link_2_Word;
-    Link_2_Word wkl_word;
-    wkl_word.m_no_key = wkl_sw_kugiri ? -wkl_table.m_cnt_element - 100000 : wkl_table.m_cnt_element;
-    wkl_word.m_no_word_left = lk_left;
-    wkl_word.m_no_word_right = lk_right;
-    wkl_word.m_T_len_key = lk_tables.Return_p_word(lk_left)->Ref_T_len_key() +
-                           lk_tables.Return_p_word(lk_right)->Ref_T_len_key();
-    wkl_word.m_attribute_word = DEFINE_bit24_Bound;
-    if (wkl_table.Add(wkl_word, 1) < 0) return 0;
-    (wkl_sw_kugiri ? lk_tables.m_map_no_key_2int_kugiri : lk_tables.m_map_no_key_2int)
-        .Set(lk_left, lk_right, wkl_word.m_no_key);
-    return wkl_word.m_no_key;
+    return lk_tables.Make_Link_2_Word__map_2int(lk_left, lk_right, lk_kind, 1, DEFINE_bit24_Bound);
 }
 
 // A word bound left to right from the characters of lk_text: ((ab)c)d...
@@ -321,6 +308,38 @@ TEST_F(WordTablesTest, LargestTablesOccupyMemoryOnlyForTheSlotsInUse) {
     EXPECT_EQ(wkl_no_key, 1002);
     EXPECT_EQ(wkl_tables.Return_p_word(wkl_no_key)->Ref_T_len_key(), 1003);
     EXPECT_EQ(Add_bound_word(wkl_tables, -1, -2, 2), -100001);
+}
+
+TEST_F(WordTablesTest, BoundWordsTakeTheNextSlotAndTheKindsOfTheirParts) {
+    const int wkl_a = m_tables.Set_no_key(u'a', 0);
+    const int wkl_b = m_tables.Set_no_key(u'b', 0);
+    m_tables.Return_p_word(wkl_a)->m_attribute_word = DEFINE_bit3_Eiji | DEFINE_bit11_Contained;
+    m_tables.Return_p_word(wkl_b)->m_attribute_word = DEFINE_bit4_Suji;
+
+    const int wkl_ab =
+        m_tables.Make_Link_2_Word__map_2int(wkl_a, wkl_b, Word_tables::kTable_string, 3, DEFINE_bit24_Bound);
+    const int wkl_abb =
+        m_tables.Make_Link_2_Word__map_2int(wkl_ab, wkl_b, Word_tables::kTable_string, 2, DEFINE_bit24_Bound);
+    const int wkl_ab_kugiri = m_tables.Make_Link_2_Word__map_2int(wkl_a, wkl_b, Word_tables::kTable_kugiri, 1,
+                                                                  DEFINE_bit25_Kugirikan);
+    EXPECT_EQ(wkl_ab, 1);
+    EXPECT_EQ(wkl_abb, 2);
+    EXPECT_EQ(wkl_ab_kugiri, -100001);
+    EXPECT_EQ(Bound(wkl_ab).m_attribute_word, DEFINE_bit3_Eiji | DEFINE_bit4_Suji | DEFINE_bit24_Bound);
+    EXPECT_EQ(Bound(wkl_abb).m_T_len_key, 3);
+    EXPECT_EQ(Bound(wkl_abb).m_cnt_add, 2u);
+    EXPECT_EQ(m_tables.m_map_no_key_2int.Find(wkl_ab, wkl_b), wkl_abb);
+    EXPECT_EQ(m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_b), wkl_ab_kugiri);
+
+    // A full table shows its message and answers 0; the pair stays unknown.
+    Word_tables wkl_small;
+    wkl_small.Create_empty_tables(10, 2, 2);
+    const int wkl_x = wkl_small.Set_no_key(u'x', 0);
+    EXPECT_EQ(wkl_small.Make_Link_2_Word__map_2int(wkl_x, wkl_x, Word_tables::kTable_string, 1, 0), 1);
+    EXPECT_EQ(wkl_small.Make_Link_2_Word__map_2int(1, wkl_x, Word_tables::kTable_string, 1, 0), 0);
+    EXPECT_EQ(wkl_small.m_map_no_key_2int.Find(1, wkl_x), 0);
+    ASSERT_EQ(m_dialogs.m_shown.size(), 1u);
+    EXPECT_THAT(m_dialogs.m_shown[0].m_text, EndsWith(kHint_2));
 }
 
 class WordTablesDeathTest : public ::testing::Test {};
