@@ -12,13 +12,17 @@ namespace {
 class Stream_inhibit_items final : public Inhibit_items {
 public:
     explicit Stream_inhibit_items(Char_stream& lk_stream) : m_stream(lk_stream) {}
-    void Add_inhibit(std::uint32_t lk_index, int lk_bits) override { m_stream[lk_index].Add_inhibit(lk_bits); }
+    void Add_inhibit(std::uint32_t lk_index, int lk_bits) override {
+        m_stream[lk_index].Add_inhibit(lk_bits);
+    }
 
 private:
     Char_stream& m_stream;
 };
 
-bool Is_blank(char16_t lk_char) { return lk_char == u'\t' || lk_char == u' ' || lk_char == u'\u3000'; }
+bool Is_blank(char16_t lk_char) {
+    return lk_char == u'\t' || lk_char == u' ' || lk_char == u'\u3000';
+}
 
 }  // namespace
 
@@ -41,8 +45,7 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
 
     while (const char16_t* wkl_p_char = wkl_file.Read_char_wide(lk_sw_single)) {
         const char16_t wkl_char = *wkl_p_char;
-        const bool wkl_dropped =
-            wkl_sw_omit && (wkl_char == u'\n' || (wkl_line_start && Is_blank(wkl_char)));
+        const bool wkl_dropped = wkl_sw_omit && (wkl_char == u'\n' || (wkl_line_start && Is_blank(wkl_char)));
         if (!wkl_dropped) {
             const int wkl_no_key = lk_parts.m_tables.Set_no_key(wkl_char, lk_document.m_no_file_bunsyou);
             if (wkl_no_key == 0) {
@@ -55,13 +58,15 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
             Stream_item& wkl_item = lk_parts.m_stream[wkl_index];
             wkl_item.m_attribute = static_cast<std::uint8_t>(wkl_kind.m_attribute);
             wkl_item.Add_inhibit(wkl_kind.m_inhibit);
-            if (wkl_kind.m_no_total >= 0) ++lk_parts.m_table_total[static_cast<std::size_t>(wkl_kind.m_no_total)];
+            if (wkl_kind.m_no_total >= 0)
+                ++lk_parts.m_table_total[static_cast<std::size_t>(wkl_kind.m_no_total)];
 
             lk_parts.m_inhibit.Check_inhibit(wkl_char, wkl_index, wkl_kind.m_attribute, wkl_pending,
                                              wkl_kind.m_no_group, wkl_items);
             // A character's table kind is the kind of its first occurrence in the run.
             Link_Word_Basis* wkl_p_word = lk_parts.m_tables.Return_p_word(wkl_no_key);
-            if ((wkl_p_word->m_attribute_word & kKind_mask) == 0) wkl_p_word->m_attribute_word |= wkl_kind.m_attribute;
+            if ((wkl_p_word->m_attribute_word & kKind_mask) == 0)
+                wkl_p_word->m_attribute_word |= wkl_kind.m_attribute;
             wkl_no_group_prev = wkl_kind.m_no_group;
             wkl_line_start = false;
         }

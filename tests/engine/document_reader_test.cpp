@@ -49,7 +49,8 @@ public:
     std::u16string Stream_text() {
         std::u16string wkl_text;
         for (const Stream_item& wkl_item : m_stream.Items()) {
-            const auto* wkl_p_word = static_cast<const Link_1_Word*>(m_tables.Return_p_word(wkl_item.m_no_word));
+            const auto* wkl_p_word =
+                static_cast<const Link_1_Word*>(m_tables.Return_p_word(wkl_item.m_no_word));
             wkl_text += wkl_p_word->m_WCHAR;
         }
         return wkl_text;
@@ -129,7 +130,8 @@ TEST(DocumentReaderTest, FullCharacterTableEndsTheReadingAtTheTenthDistinctChara
     EXPECT_EQ(r.m_stream.Size(), 9u);
     ASSERT_EQ(r.m_dialogs.m_shown.size(), 1u);
     EXPECT_THAT(r.m_dialogs.m_shown[0].m_text, HasSubstr("lk_2_index0 : 10"));
-    EXPECT_THAT(r.m_dialogs.m_shown[0].m_text, HasSubstr("Main画面の　文字 テーブル上限値 を増加してください"));
+    EXPECT_THAT(r.m_dialogs.m_shown[0].m_text,
+                HasSubstr("Main画面の　文字 テーブル上限値 を増加してください"));
 }
 
 }  // namespace
