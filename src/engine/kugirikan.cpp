@@ -1,0 +1,153 @@
+#include "engine/kugirikan.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "engine/defines.h"
+#include "foundation/error_report.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+namespace {
+
+// Keys at or above this name a single character or a bound string; below it, a run of words.
+constexpr int kNo_key_kugiri_top = -99999;
+
+[[noreturn]] void Report_word_list_failed() {
+    Report_end(Form_text_line(Report_site("No_Char_Control::Bind_Word_Kugirikan"),
+                              " vector< Class_link_wchar_input*> 作成　失敗"_sj,
+                              "vector< Class_link_wchar_input*>"));
+}
+
+// Counts the runs of 2 to lk_limit words that start with the word lk_first of lk_words; 1 when the table is
+// full.
+int Bind_runs_from(const std::vector<std::uint32_t>& lk_words, std::size_t lk_first, int lk_limit,
+                   const Char_stream& lk_stream, Word_tables& lk_tables) {
+    int wkl_no_word_left = lk_stream[lk_words[lk_first]].m_no_word_bind;
+    int wkl_marker = DEFINE_bit26_Kugirikan_Pair;
+    for (std::size_t wkl_i = lk_first + 1;
+         wkl_i < lk_words.size() && wkl_i - lk_first < static_cast<std::size_t>(lk_limit); ++wkl_i) {
+        const Stream_item& wkl_item = lk_stream[lk_words[wkl_i]];
+        const int wkl_no_word_right = wkl_item.m_no_word_bind;
+        wkl_marker |= DEFINE_bit25_Kugirikan;
+        int wkl_no_key = lk_tables.m_map_no_key_2int_kugiri.Find(wkl_no_word_left, wkl_no_word_right);
+        if (wkl_no_key != 0) {
+            Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
+            wkl_run.m_attribute_word |= wkl_marker;
+            wkl_run.Add_cnt_add(1);
+        } else {
+            wkl_no_key = lk_tables.Make_Link_2_Word__map_2int(wkl_no_word_left, wkl_no_word_right,
+                                                              Word_tables::kTable_kugiri, 1, wkl_marker);
+            if (wkl_no_key == 0) return 1;
+        }
+        // The run is counted in the document of its last word.
+        Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
+        ++wkl_run.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_item.m_no_file_bunsyou, 0, 0, 0})
+              .m_int_2;
+        wkl_marker = 0;
+        wkl_no_word_left = wkl_no_key;
+    }
+    return 2;
+}
+
+// The words of a segment are taken one at a time: once lk_limit words are held, every run starting with
+// the oldest one is known, so it is counted and dropped. Runs are made in the order of their first word
+// as over a whole segment, and a document of a hundred million characters holds lk_limit words, not all.
+class Segment_window {
+public:
+    Segment_window(int lk_limit, const Char_stream& lk_stream, Word_tables& lk_tables)
+        : m_limit(lk_limit), m_stream(lk_stream), m_tables(lk_tables) {
+        m_words.reserve(static_cast<std::size_t>(lk_limit));
+    }
+
+    // Takes the word starting at item lk_index; 1 when the table is full.
+    int Add_word(std::uint32_t lk_index) {
+        m_words.push_back(lk_index);
+        if (m_words.size() < static_cast<std::size_t>(m_limit)) return 2;
+        const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_stream, m_tables);
+        m_words.erase(m_words.begin());
+        return wkl_result;
+    }
+    // Counts the runs of the words still held and starts the next segment empty; 1 when the table is full.
+    int Close_segment() {
+        for (std::size_t wkl_first = 0; wkl_first + 1 < m_words.size(); ++wkl_first) {
+            if (Bind_runs_from(m_words, wkl_first, m_limit, m_stream, m_tables) == 1) return 1;
+        }
+        m_words.clear();
+        return 2;
+    }
+
+private:
+    const int m_limit;
+    const Char_stream& m_stream;
+    Word_tables& m_tables;
+    std::vector<std::uint32_t> m_words;  // stream items where the held words start, oldest first
+};
+
+}  // namespace
+
+int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
+                        Word_tables& lk_3_tables) {
+    // Below two words there is no run to count.
+    if (lk_2_limit_bind_string_kugiri < 2) return 2;
+    const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_3_tables.m_p_table_Link_1_Word;
+    const std::size_t wkl_cnt_item = lk_1_stream.Size();
+    try {
+        Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_1_stream, lk_3_tables);
+        std::size_t wkl_index = 0;
+        while (wkl_index < wkl_cnt_item) {
+            const Stream_item& wkl_item = lk_1_stream[wkl_index];
+            const int wkl_len = lk_3_tables.Return_p_word(wkl_item.m_no_word_bind)->Ref_T_len_key();
+            if (wkl_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
+                if (wkl_window.Close_segment() == 1) return 1;
+            } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&
+                                        wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
+                // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
+                // string holding delimiters is one word like any other.
+                if (wkl_window.Add_word(static_cast<std::uint32_t>(wkl_index)) == 1) return 1;
+            }
+            // A length below 1 would never move on; only an inconsistent table can give one.
+            wkl_index += static_cast<std::size_t>(wkl_len > 0 ? wkl_len : 1);
+        }
+        if (wkl_window.Close_segment() == 1) return 1;
+    } catch (const std::bad_alloc&) {
+        Report_word_list_failed();
+    }
+    return 2;
+}
+
+void Link_Sel_kugirikan_2(const Link_Word_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+                          std::u16string& lk_4_text, const Word_tables& lk_5_tables) {
+    if (lk_2_limit_display_kugiri < lk_3_cnt_loop) {
+        Report_end(Form_two_ints(Report_site("Link_Word_Basis::Link_Sel_kugirikan_2"),
+                                 " Program logic error , loop 回数が　limit over"_sj, "lk_3_cnt_loop",
+                                 lk_3_cnt_loop, "lk_2_limit_display_kugiri", lk_2_limit_display_kugiri));
+    }
+    if ((lk_1_word.m_attribute_word & DEFINE_bit25_Kugirikan) == 0) {
+        lk_1_word.Return_word_wide(0, lk_4_text, lk_5_tables);
+        return;
+    }
+    // Only Link_2_Word entries carry the run marker.
+    const auto& wkl_run = static_cast<const Link_2_Word&>(lk_1_word);
+    // The left part gets the same loop count: the limit guards the call, not the depth of the run.
+    Link_Sel_kugirikan_2(*lk_5_tables.Return_p_word(wkl_run.m_no_word_left), lk_2_limit_display_kugiri,
+                         lk_3_cnt_loop, lk_4_text, lk_5_tables);
+    lk_4_text += u' ';
+    lk_5_tables.Return_p_word(wkl_run.m_no_word_right)->Return_word_wide(0, lk_4_text, lk_5_tables);
+}
+
+int Return_no_word_top(const Link_Word_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri, int lk_3_cnt_link,
+                       const Word_tables& lk_4_tables) {
+    if (lk_2_limit_bind_string_kugiri < lk_3_cnt_link) {
+        Report_end(Form_two_ints(Report_site("Link_Word_Basis::Return_no_word_top"),
+                                 "  Limit < link cnt ロジック　エラー"_sj, "lk_2_limit_bind_string_kugiri",
+                                 lk_2_limit_bind_string_kugiri, "lk_3_cnt_link", lk_3_cnt_link));
+    }
+    if (lk_1_word.m_no_key >= kNo_key_kugiri_top) return lk_1_word.m_no_key;
+    const auto& wkl_run = static_cast<const Link_2_Word&>(lk_1_word);
+    return Return_no_word_top(*lk_4_tables.Return_p_word(wkl_run.m_no_word_left),
+                              lk_2_limit_bind_string_kugiri, lk_3_cnt_link + 1, lk_4_tables);
+}
+
+}  // namespace tavrik

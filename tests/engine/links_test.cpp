@@ -1,0 +1,96 @@
+#include "engine/links.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/bound_state.h"
+#include "engine/defines.h"
+#include "engine/kugirikan.h"
+
+namespace tavrik {
+namespace {
+
+std::vector<int> Keys_of(const Key_list& lk_list) {
+    return std::vector<int>(lk_list.begin(), lk_list.end());
+}
+
+TEST(LinksTest, BoundStringsOfThisRunAreListedWithTheirLeftPart) {
+    Bound_state wkl_state;
+    Word_tables& wkl_tables = wkl_state.m_tables;
+    const int wkl_a = wkl_tables.Set_no_key(u'A', 0);
+    const int wkl_b = wkl_tables.Set_no_key(u'B', 0);
+    const int wkl_c = wkl_tables.Set_no_key(u'C', 0);
+    // Entered as the bind enters them, before it lists them: AB and ABC bound in this run, BC found in
+    // the dictionary only.
+    const int wkl_ab = wkl_tables.Make_Link_2_Word__map_2int(wkl_a, wkl_b, Word_tables::kTable_string, 1,
+                                                             DEFINE_bit24_Bound);
+    const int wkl_abc = wkl_tables.Make_Link_2_Word__map_2int(wkl_ab, wkl_c, Word_tables::kTable_string, 1,
+                                                              DEFINE_bit24_Bound);
+    const int wkl_bc = wkl_tables.Make_Link_2_Word__map_2int(wkl_b, wkl_c, Word_tables::kTable_string, 0, 0);
+
+    Make_Link_Pointer_List(wkl_tables);
+
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_refer_to), std::vector<int>{wkl_ab});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_ab).m_T_list_no_word_refer_to), std::vector<int>{wkl_abc});
+    // Neither the right part nor the left part of a string not bound in this run gets a key.
+    EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_c).m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_bc).m_T_list_no_word_refer_to.empty());
+}
+
+TEST(LinksTest, NeighboursOfTwoDocuments) {
+    Bound_state wkl_state;
+    wkl_state.Append_words(0, u"A B");
+    wkl_state.Append_words(1000, u"A C");
+    ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 2, wkl_state.m_tables), 2);
+    const int wkl_a = wkl_state.Key(u"A");
+    const int wkl_b = wkl_state.Key(u"B");
+    const int wkl_c = wkl_state.Key(u"C");
+    const int wkl_run_ab = wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_b);
+    const int wkl_run_ac = wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_c);
+
+    // A second pass finds every key listed already.
+    for (int wkl_pass = 1; wkl_pass <= 2; ++wkl_pass) {
+        SCOPED_TRACE(wkl_pass);
+        Make_Link_Pointer_List(wkl_state.m_tables);
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_next), (std::vector<int>{wkl_b, wkl_c}));
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_b).m_T_list_no_word_prev), std::vector<int>{wkl_a});
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_c).m_T_list_no_word_prev), std::vector<int>{wkl_a});
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_link),
+                  (std::vector<int>{wkl_run_ab, wkl_run_ac}));
+        EXPECT_TRUE(wkl_state.Word(wkl_a).m_T_list_no_word_prev.empty());
+        EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_next.empty());
+        EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_link.empty());
+    }
+}
+
+TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
+    Bound_state wkl_state;
+    wkl_state.Append_words(0, u"A BC D");
+    ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_state.m_tables), 2);
+    const Pair_map& wkl_map = wkl_state.m_tables.m_map_no_key_2int_kugiri;
+    const int wkl_a = wkl_state.Key(u"A");
+    const int wkl_bc = wkl_state.Key(u"BC");
+    const int wkl_d = wkl_state.Key(u"D");
+    const int wkl_run_a_bc = wkl_map.Find(wkl_a, wkl_bc);
+    const int wkl_run_a_bc_d = wkl_map.Find(wkl_run_a_bc, wkl_d);
+    const int wkl_run_bc_d = wkl_map.Find(wkl_bc, wkl_d);
+
+    Make_Link_Pointer_List(wkl_state.m_tables);
+
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_run_a_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc_d});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_bc_d});
+    // Only two-word runs make neighbours: the three-word run adds none to the run it is built on.
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_next), std::vector<int>{wkl_bc});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).m_T_list_no_word_next), std::vector<int>{wkl_d});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_d).m_T_list_no_word_prev), std::vector<int>{wkl_bc});
+    EXPECT_TRUE(wkl_state.Word(wkl_run_a_bc).m_T_list_no_word_next.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_d).m_T_list_no_word_link.empty());
+    // The bound word BC was listed with B by the bind; stage 4 adds it no second time.
+    EXPECT_EQ(Keys_of(wkl_state.Word(u"B").m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
+}
+
+}  // namespace
+}  // namespace tavrik
