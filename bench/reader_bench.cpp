@@ -111,8 +111,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(one);
     std::filesystem::create_directories(split);
 
-    Run_in_child("one document", Write_documents(one, utf8, 1), utf8.size());
-    Run_in_child((std::to_string(many) + " documents").c_str(), Write_documents(split, utf8, many), utf8.size());
+    const Document_list one_document = Write_documents(one, utf8, 1);
+    const Document_list many_documents = Write_documents(split, utf8, many);
+    // Written pages go to disk before anything is timed, so neither case pays for the other's writeback.
+    sync();
+    // The first reading after the corpus was made runs cold (page cache and memory settling), whatever
+    // the case: it is shown but stands for neither.
+    Run_in_child("warm-up", one_document, utf8.size());
+    Run_in_child("one document", one_document, utf8.size());
+    Run_in_child((std::to_string(many) + " documents").c_str(), many_documents, utf8.size());
     std::filesystem::remove_all(folder);
     return 0;
 }
