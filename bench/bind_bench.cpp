@@ -1,0 +1,279 @@
+// Binding a generated Japanese corpus (read by the document reader into 100 documents, every kind in
+// group 1, bind limit 5, length limit 10): time of the passes, MB/s of UTF-8 input and peak memory, beside
+// a suffix-array enumeration of the same strings (every substring of 2 to 10 characters within one
+// document occurring at least 5 times, overlapping occurrences counted). Both report the number of
+// strings and the sum of their frequencies, which must agree. Each side runs in its own child process so
+// its peak is its own.
+//
+//     build-release/bin/tavrik_bench_bind [megabytes ...]   (default 10 100)
+
+#include <divsufsort.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "engine/bind.h"
+#include "engine/document_reader.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+namespace {
+
+constexpr int kLimit_bind = 5;
+constexpr int kLimit_length = 10;
+constexpr int kDocuments = 100;
+
+struct Result {
+    double m_seconds = 0;
+    long m_peak_kib = 0;  // peak resident memory of the child
+    long m_after_read_kib = 0;
+    std::uint64_t m_cnt_strings = 0;
+    std::uint64_t m_sum_hindo = 0;
+    std::uint64_t m_cnt_items = 0;
+    std::uint64_t m_cnt_document_pairs = 0;  // per-document entries of the bound words
+};
+
+long Resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages_total = 0, pages_resident = 0;
+    statm >> pages_total >> pages_resident;
+    return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long Peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Writes the text as lk_documents files of about equal size, cut at line ends.
+Document_list Write_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
+                              int lk_documents) {
+    Document_list documents;
+    const std::size_t share = lk_utf8.size() / static_cast<std::size_t>(lk_documents);
+    std::size_t start = 0;
+    for (int i = 0; i < lk_documents && start < lk_utf8.size(); ++i) {
+        std::size_t end = i + 1 == lk_documents ? lk_utf8.size() : lk_utf8.find('\n', start + share);
+        end = end == std::string::npos ? lk_utf8.size() : end + 1;
+        const std::string name = (lk_folder / ("doc" + std::to_string(i) + ".txt")).string();
+        std::ofstream(name, std::ios::binary)
+            .write(lk_utf8.data() + start, static_cast<std::streamsize>(end - start));
+        documents.push_back({name, i * 1000});
+        start = end;
+    }
+    return documents;
+}
+
+// The stream and tables of the documents, read as a run reads them with line feeds omitted.
+struct Read_corpus {
+    Recording_launcher launcher;
+    Scripted_dialogs dialogs;
+    Scoped_platform platform{{nullptr, nullptr, &launcher, &dialogs}};
+    Settings_texts texts;
+    Linkage_Common settings{texts};
+    Word_tables tables;
+    Char_kind_table kinds;
+    class_inhibit_top inhibit;
+    Char_stream stream;
+    std::array<std::uint32_t, 7> totals{};
+    Reading_parts parts{tables, kinds, inhibit, stream, totals};
+
+    explicit Read_corpus(const Document_list& lk_documents) {
+        settings.m_code_char_input = kCode_utf8;
+        settings.m_sw_omit_NL = kSw_on;
+        settings.m_limit_bind = kLimit_bind;
+        settings.m_limit_length_bind = kLimit_length;
+        settings.m_no_group_kanji = settings.m_no_group_hiragana = settings.m_no_group_katakana = 1;
+        settings.m_no_group_eiji = settings.m_no_group_suji = settings.m_no_group_kugiri = 1;
+        tables.Create_empty_tables(100000, 90000000, 1000);
+        stream.Reserve(Count_items_at_most(lk_documents, kCode_utf8));
+        for (const Document_entry& document : lk_documents) {
+            if (Set_int_list_From_word_file(2, document, settings, parts) == 1) {
+                std::fprintf(stderr, "character table full\n");
+                std::_Exit(1);
+            }
+        }
+    }
+};
+
+Result Run_bind(const Document_list& lk_documents) {
+    Read_corpus corpus(lk_documents);
+    Result result;
+    result.m_after_read_kib = Resident_kib();
+    result.m_cnt_items = corpus.stream.Size();
+    class_kugiri kugiri;
+    Recording_progress progress;
+    Stage_timer timer;
+    timer.Start();
+    const auto start = std::chrono::steady_clock::now();
+    if (Bind_Main(corpus.settings, corpus.stream, kugiri, corpus.tables, progress, timer) != 2) {
+        std::fprintf(stderr, "string table full\n");
+        std::_Exit(1);
+    }
+    result.m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.m_peak_kib = Peak_kib();
+    const T_Array_Save<Link_2_Word>& table = *corpus.tables.m_p_table_Link_2_Word;
+    for (int i = 1; i <= table.m_index_last; ++i) {
+        if ((table[i].m_attribute_word & DEFINE_bit24_Bound) == 0) continue;
+        ++result.m_cnt_strings;
+        result.m_sum_hindo += table[i].m_cnt_add;
+        result.m_cnt_document_pairs += static_cast<std::uint64_t>(table[i].m_T_list_no_file_bunsyou.size());
+    }
+    return result;
+}
+
+// Every substring of 2 to kLimit_length characters with no form feed that occurs kLimit_bind times or
+// more. Characters get dense codes written as two big-endian bytes, so byte order is character order and
+// the suffixes at even offsets are the character suffixes in order.
+Result Run_suffix_array(const Document_list& lk_documents) {
+    Read_corpus corpus(lk_documents);
+    Result result;
+    result.m_after_read_kib = Resident_kib();
+    const Char_stream& stream = corpus.stream;
+    const std::size_t n = stream.Size();
+    result.m_cnt_items = n;
+    const int form_feed = corpus.tables.m_map_no_key_wchar.Find(u'\f');
+
+    const auto start = std::chrono::steady_clock::now();
+    // Single-character keys are -1, -2, ...: -key is already a dense code below 65536.
+    std::vector<std::uint16_t> text(n);
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<std::uint16_t>(-stream[i].m_no_word);
+    std::vector<sauchar_t> bytes(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[2 * i] = static_cast<sauchar_t>(text[i] >> 8);
+        bytes[2 * i + 1] = static_cast<sauchar_t>(text[i] & 0xFF);
+    }
+    std::vector<saidx_t> sa_bytes(2 * n);
+    if (divsufsort(bytes.data(), sa_bytes.data(), static_cast<saidx_t>(2 * n)) != 0) {
+        std::fprintf(stderr, "divsufsort failed\n");
+        std::_Exit(1);
+    }
+    std::vector<sauchar_t>().swap(bytes);
+    std::vector<std::uint32_t> sa;
+    sa.reserve(n);
+    for (const saidx_t p : sa_bytes) {
+        if ((p & 1) == 0) sa.push_back(static_cast<std::uint32_t>(p / 2));
+    }
+    std::vector<saidx_t>().swap(sa_bytes);
+
+    // Characters from each position up to the next form feed (the document end).
+    std::vector<std::uint32_t> reach(n);
+    std::uint32_t run = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        run = (form_feed != 0 && stream[i].m_no_word == form_feed) ? 0 : run + 1;
+        reach[i] = run;
+    }
+
+    // Kasai: lcp[i] = common prefix of sa[i - 1] and sa[i], cut at the document end.
+    std::vector<std::uint32_t> rank(n);
+    for (std::size_t i = 0; i < n; ++i) rank[sa[i]] = static_cast<std::uint32_t>(i);
+    std::vector<std::uint32_t> lcp(n, 0);
+    std::size_t h = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+        if (rank[p] == 0) {
+            h = 0;
+            continue;
+        }
+        const std::size_t q = sa[rank[p] - 1];
+        while (p + h < n && q + h < n && text[p + h] == text[q + h]) ++h;
+        lcp[rank[p]] = static_cast<std::uint32_t>(std::min<std::size_t>(h, reach[p]));
+        if (h > 0) --h;
+    }
+    std::vector<std::uint32_t>().swap(rank);
+
+    // Per length, a string is a maximal run of suffixes sharing that many characters.
+    for (std::uint32_t k = 2; k <= kLimit_length; ++k) {
+        std::uint64_t cnt = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            if (i < n && i > 0 && lcp[i] >= k) {
+                ++cnt;
+                continue;
+            }
+            if (cnt >= static_cast<std::uint64_t>(kLimit_bind)) {
+                ++result.m_cnt_strings;
+                result.m_sum_hindo += cnt;
+            }
+            cnt = (i < n && reach[sa[i]] >= k) ? 1 : 0;
+        }
+    }
+    result.m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.m_peak_kib = Peak_kib();
+    return result;
+}
+
+// Runs lk_run in a child and reads its result back through a pipe.
+template <class F>
+Result Run_in_child(F lk_run) {
+    std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const Result result = lk_run();
+        if (write(fds[1], &result, sizeof(result)) != static_cast<ssize_t>(sizeof(result))) std::_Exit(1);
+        std::_Exit(0);
+    }
+    close(fds[1]);
+    Result result;
+    if (read(fds[0], &result, sizeof(result)) != static_cast<ssize_t>(sizeof(result))) result.m_seconds = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return result;
+}
+
+void Print(const char* lk_name, const Result& lk_result, double lk_megabytes) {
+    std::printf(
+        "  %-13s %8.2f s  %8.2f MB/s  %10llu strings  %12llu frequency sum  peak %7.0f MB (%.0f MB after "
+        "reading)\n",
+        lk_name, lk_result.m_seconds, lk_megabytes / lk_result.m_seconds,
+        static_cast<unsigned long long>(lk_result.m_cnt_strings),
+        static_cast<unsigned long long>(lk_result.m_sum_hindo), lk_result.m_peak_kib / 1024.0,
+        lk_result.m_after_read_kib / 1024.0);
+}
+
+}  // namespace
+}  // namespace tavrik
+
+int main(int argc, char** argv) {
+    using namespace tavrik;
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10));
+    if (sizes.empty()) sizes = {10, 100};
+    int failures = 0;
+    for (const std::size_t megabytes : sizes) {
+        // Japanese UTF-8 runs near 2.7 bytes a unit in this corpus.
+        const std::string utf8 = Encode_utf8(Make_japanese_text(megabytes * 1000000 / 27 * 10));
+        char pattern[] = "/tmp/tavrik-bench-bind-XXXXXX";
+        const std::filesystem::path folder = mkdtemp(pattern);
+        const Document_list documents = Write_documents(folder, utf8, kDocuments);
+        const double mb = static_cast<double>(utf8.size()) / 1e6;
+
+        const Result bind = Run_in_child([&] { return Run_bind(documents); });
+        const Result suffix = Run_in_child([&] { return Run_suffix_array(documents); });
+        std::printf("%.1f MB UTF-8, %llu stream items, %d documents, limit %d, length %d\n", mb,
+                    static_cast<unsigned long long>(bind.m_cnt_items), kDocuments, kLimit_bind,
+                    kLimit_length);
+        Print("bind (1)", bind, mb);
+        std::printf("                %llu document pairs in the bound words (%zu bytes a word slot)\n",
+                    static_cast<unsigned long long>(bind.m_cnt_document_pairs), sizeof(Link_2_Word));
+        Print("suffix array", suffix, mb);
+        const bool agree =
+            bind.m_cnt_strings == suffix.m_cnt_strings && bind.m_sum_hindo == suffix.m_sum_hindo;
+        std::printf("  %s\n", agree ? "counts agree" : "COUNTS DIFFER");
+        failures += agree ? 0 : 1;
+        std::filesystem::remove_all(folder);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,403 @@
+#include "engine/bind.h"
+
+#include <array>
+#include <string>
+
+#include "engine/defines.h"
+#include "foundation/error_report.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+namespace {
+
+constexpr const char* kFunction_Bind_Main = "No_Char_Control::Bind_Main";
+
+// A kind group of the settings with its log text.
+struct Group_line {
+    int Linkage_Common::*m_p_no_group;
+    int m_bits;           // kinds the group brings into the set
+    std::string m_name;   // bit name text before the value
+    int m_value;          // value logged
+    std::string m_label;  // text after the value
+};
+
+// Delimiters come first: both kinds of a group log a line each.
+const std::array<Group_line, 7>& Ref_group_lines() {
+    static const std::array<Group_line, 7> wkl_lines = {{
+        {&Linkage_Common::m_no_group_kugiri, 96, " DEFINE_bit5_Kugiri_Last　  : "_sj, 32,
+         " 区切 Last\t　　"_sj},
+        {&Linkage_Common::m_no_group_kugiri, 96, " DEFINE_bit6_Kugiri_Top　  : "_sj, 64,
+         " 区切 Top\t　　"_sj},
+        {&Linkage_Common::m_no_group_kanji, 1, " DEFINE_bit0_Kanji　   : "_sj, 1, " 漢字 　　　　"_sj},
+        {&Linkage_Common::m_no_group_hiragana, 2, " DEFINE_bit1_Hiragana　: "_sj, 2, " 平仮名 　　　　"_sj},
+        {&Linkage_Common::m_no_group_katakana, 4, " DEFINE_bit2_Katakana　: "_sj, 4, " 片仮名 　　　　"_sj},
+        {&Linkage_Common::m_no_group_eiji, 8, " DEFINE_bit3_Eiji　    : "_sj, 8, " 英字 　　　　"_sj},
+        {&Linkage_Common::m_no_group_suji, 16, " DEFINE_bit4_Suji　    : "_sj, 16, " 数字 　　　　"_sj},
+    }};
+    return wkl_lines;
+}
+
+// K as 32 characters 0 or 1, most significant bit first.
+std::string Bits_text(int lk_bitset) {
+    std::string wkl_text(32, '0');
+    for (int wkl_i = 0; wkl_i < 32; ++wkl_i) {
+        if ((static_cast<std::uint32_t>(lk_bitset) >> (31 - wkl_i)) & 1u) wkl_text[wkl_i] = '1';
+    }
+    return wkl_text;
+}
+
+bool Is_in(int lk_attribute, int lk_bitset) {
+    return (lk_attribute & lk_bitset) != 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Candidate map
+
+std::size_t Info_Bind_map::Home(std::uint64_t lk_key) const {
+    lk_key ^= lk_key >> 33;
+    lk_key *= 0xFF51AFD7ED558CCDull;
+    lk_key ^= lk_key >> 33;
+    return static_cast<std::size_t>(lk_key) & m_mask;
+}
+
+std::uint32_t Info_Bind_map::Find(int lk_left, int lk_right) const {
+    if (m_entries.empty()) return kNone;
+    const std::uint64_t wkl_key = Pack(lk_left, lk_right);
+    for (std::size_t wkl_i = Home(wkl_key);; wkl_i = (wkl_i + 1) & m_mask) {
+        const Entry& wkl_entry = m_entries[wkl_i];
+        if (wkl_entry.m_index == kNone) return kNone;
+        if (wkl_entry.m_key == wkl_key) return wkl_entry.m_index;
+    }
+}
+
+void Info_Bind_map::Insert(int lk_left, int lk_right, std::uint32_t lk_index) {
+    // Load at most one half: most lookups are misses on a fresh pair.
+    if ((m_used.size() + 1) * 2 > m_entries.size()) Rehash(m_entries.empty() ? 16 : m_entries.size() * 2);
+    const std::uint64_t wkl_key = Pack(lk_left, lk_right);
+    std::size_t wkl_i = Home(wkl_key);
+    while (m_entries[wkl_i].m_index != kNone) wkl_i = (wkl_i + 1) & m_mask;
+    m_entries[wkl_i] = Entry{wkl_key, lk_index};
+    m_used.push_back(static_cast<std::uint32_t>(wkl_i));
+}
+
+void Info_Bind_map::Clear() {
+    for (const std::uint32_t wkl_i : m_used) m_entries[wkl_i].m_index = kNone;
+    m_used.clear();
+}
+
+void Info_Bind_map::Release() {
+    std::vector<Entry>().swap(m_entries);
+    std::vector<std::uint32_t>().swap(m_used);
+    m_mask = 0;
+}
+
+void Info_Bind_map::Rehash(std::size_t lk_capacity) {
+    std::vector<Entry> wkl_old;
+    wkl_old.swap(m_entries);
+    m_entries.assign(lk_capacity, Entry{0, kNone});
+    m_mask = lk_capacity - 1;
+    m_used.clear();
+    for (const Entry& wkl_entry : wkl_old) {
+        if (wkl_entry.m_index == kNone) continue;
+        std::size_t wkl_i = Home(wkl_entry.m_key);
+        while (m_entries[wkl_i].m_index != kNone) wkl_i = (wkl_i + 1) & m_mask;
+        m_entries[wkl_i] = wkl_entry;
+        m_used.push_back(static_cast<std::uint32_t>(wkl_i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Candidate queue
+
+std::uint32_t Info_Bind_queue::Append(const Info_Bind& lk_template) {
+    Info_Bind& wkl_candidate = m_list.emplace_back(lk_template);
+    wkl_candidate.m_len_bind = 0;
+    wkl_candidate.m_cnt_position = 0;
+    return Ref_index_end() - 1;
+}
+
+const std::vector<std::uint32_t>& Info_Bind_queue::Remove_below(std::uint32_t lk_index_from,
+                                                                int lk_limit_bind, int lk_limit_length) {
+    const std::uint32_t wkl_end = Ref_index_end();
+    m_remap.assign(wkl_end - lk_index_from, Info_Bind_map::kNone);
+    std::vector<std::uint32_t>& wkl_positions = m_positions[1 - m_cur];
+    std::size_t wkl_fill = wkl_positions.size();
+    std::uint32_t wkl_index_out = lk_index_from;
+    for (std::uint32_t wkl_index = lk_index_from; wkl_index < wkl_end; ++wkl_index) {
+        const Info_Bind wkl_candidate = (*this)[wkl_index];
+        if (wkl_candidate.m_cnt_position < static_cast<std::uint32_t>(lk_limit_bind) ||
+            wkl_candidate.m_len_bind > lk_limit_length) {
+            continue;
+        }
+        Info_Bind& wkl_kept = (*this)[wkl_index_out];
+        wkl_kept = wkl_candidate;
+        wkl_kept.m_index_first = static_cast<std::uint32_t>(wkl_fill);
+        wkl_kept.m_index_fill = wkl_kept.m_index_first;
+        wkl_fill += wkl_candidate.m_cnt_position;
+        m_remap[wkl_index - lk_index_from] = wkl_index_out++;
+    }
+    m_list.resize(wkl_index_out - m_index_base);
+    wkl_positions.resize(wkl_fill);
+    return m_remap;
+}
+
+void Info_Bind_queue::Start_length_if_due() {
+    if (m_index_head != m_index_length_end) return;
+    m_cur = 1 - m_cur;
+    m_positions[1 - m_cur].clear();
+    m_index_length_end = Ref_index_end();
+}
+
+void Info_Bind_queue::Pop_head() {
+    ++m_index_head;
+    // Worked candidates are dropped in blocks, so the queue holds about one length's candidates at a time.
+    const std::size_t wkl_done = m_index_head - m_index_base;
+    if (wkl_done >= 4096 && wkl_done * 2 >= m_list.size()) {
+        m_list.erase(m_list.begin(), m_list.begin() + static_cast<std::ptrdiff_t>(wkl_done));
+        m_index_base = m_index_head;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Binding
+
+std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,
+                                      std::uint32_t /*lk_index_position*/, Info_Bind_queue& lk_queue,
+                                      Info_Bind_map& lk_map, const Info_Bind& lk_template,
+                                      const Word_tables& lk_tables) {
+    std::uint32_t wkl_index = lk_map.Find(lk_no_word_left, lk_no_word_right);
+    if (wkl_index == Info_Bind_map::kNone) {
+        wkl_index = lk_queue.Append(lk_template);
+        Info_Bind& wkl_new = lk_queue[wkl_index];
+        wkl_new.m_no_word_left = lk_no_word_left;
+        wkl_new.m_no_word_right = lk_no_word_right;
+        lk_map.Insert(lk_no_word_left, lk_no_word_right, wkl_index);
+    }
+    Info_Bind& wkl_candidate = lk_queue[wkl_index];
+    if (++wkl_candidate.m_cnt_position == 1) {
+        const Link_Word_Basis* wkl_p_left = lk_tables.Return_p_word(lk_no_word_left);
+        const Link_Word_Basis* wkl_p_right = lk_tables.Return_p_word(lk_no_word_right);
+        if (wkl_p_left == nullptr || wkl_p_right == nullptr) {
+            Report_end(Form_named_pointer(Report_site("No_Char_Control::Add_Info_Bind_list_list"),
+                                          " Pgm logic error  ", "wkl_p_Link_Word_Basis", 0));
+        }
+        wkl_candidate.m_len_bind = wkl_p_left->Ref_T_len_key() + wkl_p_right->Ref_T_len_key();
+    }
+    return wkl_index;
+}
+
+int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_queue& lk_queue,
+               int lk_bitset, Info_Bind_map& lk_map, Word_tables& lk_tables, int lk_limit_bind,
+               int lk_limit_length_bind) {
+    const int wkl_no_word_left = lk_candidate.m_no_word_left;
+    const int wkl_no_word_right = lk_candidate.m_no_word_right;
+    const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
+
+    // A pair already known (from the dictionary) keeps its key, so counts accumulate over runs.
+    int wkl_no_word = lk_tables.m_map_no_key_2int.Find(wkl_no_word_left, wkl_no_word_right);
+    if (wkl_no_word != 0) {
+        Link_Word_Basis* wkl_p_found = lk_tables.Return_p_word(wkl_no_word);
+        wkl_p_found->m_attribute_word |= DEFINE_bit24_Bound;
+        wkl_p_found->Add_cnt_add(wkl_cnt);
+    } else {
+        wkl_no_word = lk_tables.Make_Link_2_Word__map_2int(
+            wkl_no_word_left, wkl_no_word_right, Word_tables::kTable_string, wkl_cnt, DEFINE_bit24_Bound);
+        if (wkl_no_word == 0) return 1;
+    }
+    Link_Word_Basis& wkl_word = *lk_tables.Return_p_word(wkl_no_word);
+
+    // Every extension of this string has it as its left part, and it is bound once per pass, so the
+    // map only has to know the extensions made here.
+    lk_map.Clear();
+    const std::uint32_t wkl_index_new = lk_queue.Ref_index_end();
+    const std::size_t wkl_size = lk_stream.Size();
+    const std::uint32_t* wkl_p_positions = lk_queue.Ref_positions(lk_candidate);
+    // The extension of each occurrence, placed once the counts are known.
+    std::vector<std::uint32_t>& wkl_extension = lk_queue.Ref_extensions();
+    wkl_extension.assign(wkl_cnt, Info_Bind_map::kNone);
+    // Occurrences are far apart in a large stream: ask for them ahead.
+    constexpr std::uint32_t kAhead = 16;
+    const std::uint32_t wkl_len_left =
+        static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
+    for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
+        if (wkl_n + kAhead < wkl_cnt) {
+            const std::uint32_t wkl_ahead = wkl_p_positions[wkl_n + kAhead];
+            __builtin_prefetch(&lk_stream[wkl_ahead], 1);
+            if (wkl_ahead + wkl_len_left + 1 < wkl_size)
+                __builtin_prefetch(&lk_stream[wkl_ahead + wkl_len_left + 1]);
+        }
+        const std::uint32_t wkl_index_position = wkl_p_positions[wkl_n];
+        Stream_item& wkl_item_start = lk_stream[wkl_index_position];
+        const std::uint32_t wkl_index_next_char = wkl_item_start.m_index_last + 1;
+        if (wkl_index_next_char >= wkl_size || wkl_item_start.m_no_word_bind != wkl_no_word_left ||
+            lk_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
+            const int wkl_no_word_cur = wkl_item_start.m_no_word_bind;
+            const int wkl_no_word_next =
+                wkl_index_next_char < wkl_size ? lk_stream[wkl_index_next_char].m_no_word : 0;
+            Log_entry(kMarker_info, "No_Char_Control::Bind4_sub2")
+                << " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR"
+                << " wkl_no_word_cur = " << wkl_no_word_cur << " lk_2_no_word_cur = " << wkl_no_word_left
+                << " wkl_no_word_next = " << wkl_no_word_next << " lk_3_no_word_next = " << wkl_no_word_right;
+            Report_end(
+                Form_two_ints(
+                    Report_site("No_Char_Control::Bind4_sub2"),
+                    " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR",
+                    "wkl_no_word_cur", wkl_no_word_cur, "wkl_no_word_next", wkl_no_word_next),
+                Show_log::kYes);
+        }
+        const Stream_item& wkl_item_next_char = lk_stream[wkl_index_next_char];
+        wkl_item_start.m_index_last = wkl_index_next_char;
+        wkl_item_start.m_no_word_bind = wkl_no_word;
+
+        ++wkl_word.m_T_list_no_file_bunsyou
+              .Add_Not_Dupli(Document_pair{wkl_item_start.m_no_file_bunsyou, 0, 0, 0})
+              .m_int_2;
+
+        const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
+        if (wkl_index_after < wkl_size) {
+            const Stream_item& wkl_item_after = lk_stream[wkl_index_after];
+            bool wkl_sw_extend;
+            if (lk_candidate.m_depth_kugiri != 0) {
+                // Inside a delimited string every character is taken, but never the document separator:
+                // an unclosed delimiter must not reach into the next document.
+                wkl_sw_extend = wkl_item_after.m_attribute != 0;
+            } else {
+                wkl_sw_extend = Is_in(wkl_item_start.m_attribute, lk_bitset) &&
+                                Is_in(wkl_item_after.m_attribute, lk_bitset) &&
+                                (wkl_item_after.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
+                                wkl_item_after.m_attribute != DEFINE_bit6_Kugiri_Top &&
+                                Is_in(wkl_item_next_char.m_attribute, lk_bitset) &&
+                                (wkl_item_next_char.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
+                                wkl_item_next_char.m_attribute != DEFINE_bit5_Kugiri_Last;
+            }
+            if (wkl_sw_extend) {
+                wkl_extension[wkl_n] =
+                    Add_Info_Bind_list_list(wkl_item_after.m_no_word, wkl_no_word, wkl_index_position,
+                                            lk_queue, lk_map, lk_candidate, lk_tables);
+            }
+        }
+    }
+    lk_map.Clear();
+    lk_tables.Return_p_word(wkl_no_word_left)->m_T_list_no_word_refer_to.Add_once(wkl_no_word);
+
+    // Extensions that cannot be bound would only leave the queue unbound: drop them before placing.
+    if (lk_queue.Ref_index_end() != wkl_index_new) {
+        const std::vector<std::uint32_t>& wkl_remap =
+            lk_queue.Remove_below(wkl_index_new, lk_limit_bind, lk_limit_length_bind);
+        for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
+            if (wkl_extension[wkl_n] == Info_Bind_map::kNone) continue;
+            const std::uint32_t wkl_index = wkl_remap[wkl_extension[wkl_n] - wkl_index_new];
+            if (wkl_index != Info_Bind_map::kNone) lk_queue.Place_position(wkl_index, wkl_p_positions[wkl_n]);
+        }
+    }
+    return 2;
+}
+
+namespace {
+
+// Whether the neighbours d (lk_index) and c (lk_index + 1) start a candidate of the pass, and its template.
+bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int lk_bitset, bool lk_sw_kugiri,
+                       const class_kugiri& lk_kugiri, Info_Bind& lk_template) {
+    const Stream_item& wkl_d = lk_stream[lk_index];
+    const Stream_item& wkl_c = lk_stream[lk_index + 1];
+    if (!Is_in(wkl_d.m_attribute, lk_bitset) || !Is_in(wkl_c.m_attribute, lk_bitset)) return false;
+    if ((wkl_d.Inhibit() & DEFINE_bit21_No_Start) != 0 || (wkl_c.Inhibit() & DEFINE_bit23_No_Append) != 0)
+        return false;
+    if (wkl_c.m_attribute == DEFINE_bit6_Kugiri_Top &&
+        (!lk_sw_kugiri || lk_kugiri.Get_no_kugiri_last(wkl_d.m_no_word) == 0)) {
+        return false;
+    }
+    lk_template = Info_Bind{};
+    if (lk_sw_kugiri && wkl_d.m_attribute == DEFINE_bit6_Kugiri_Top) {
+        const int wkl_no_word_last = lk_kugiri.Get_no_kugiri_last(wkl_d.m_no_word);
+        if (wkl_no_word_last != 0) {
+            lk_template.m_depth_kugiri = 1;
+            lk_template.m_no_word_kugiri_last = wkl_no_word_last;
+            lk_template.m_no_word_kugiri_top = wkl_d.m_no_word;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
+          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables) {
+    const std::size_t wkl_size = lk_stream.Size();
+    if (wkl_size < 2) return 2;
+    Info_Bind_queue wkl_queue;
+    Info_Bind_map wkl_map;
+    const bool wkl_sw_kugiri = lk_sw_kugiri_string == kSw_on;
+
+    // Collect: every neighbouring pair whose kinds and marks allow a string to start and grow. The
+    // first walk counts, the second places the occurrences of the candidates that survive the prune.
+    Info_Bind wkl_template;
+    for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
+        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) continue;
+        Add_Info_Bind_list_list(lk_stream[wkl_i + 1].m_no_word, lk_stream[wkl_i].m_no_word_bind,
+                                static_cast<std::uint32_t>(wkl_i), wkl_queue, wkl_map, wkl_template,
+                                lk_tables);
+    }
+    // Prune.
+    const std::vector<std::uint32_t>& wkl_remap =
+        wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
+    for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
+        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) continue;
+        const std::uint32_t wkl_index =
+            wkl_remap[wkl_map.Find(lk_stream[wkl_i].m_no_word_bind, lk_stream[wkl_i + 1].m_no_word)];
+        if (wkl_index != Info_Bind_map::kNone)
+            wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
+    }
+    wkl_map.Release();
+
+    // Bind breadth first: extensions go to the end, so every string of one length is bound before any
+    // longer one, and an extension has all its occurrences when it reaches the head.
+    while (!wkl_queue.Is_empty()) {
+        wkl_queue.Start_length_if_due();
+        Info_Bind wkl_candidate = wkl_queue[wkl_queue.Ref_index_head()];
+        if (wkl_candidate.m_depth_kugiri != 0) {
+            if (wkl_candidate.m_no_word_right == wkl_candidate.m_no_word_kugiri_last) {
+                --wkl_candidate.m_depth_kugiri;
+            } else if (wkl_candidate.m_no_word_right == wkl_candidate.m_no_word_kugiri_top) {
+                ++wkl_candidate.m_depth_kugiri;
+            }
+        }
+        if (Bind4_sub2(wkl_candidate, lk_stream, wkl_queue, lk_bitset, wkl_map, lk_tables, lk_limit_bind,
+                       lk_limit_length_bind) == 1) {
+            return 1;
+        }
+        wkl_queue.Pop_head();
+    }
+    return 2;
+}
+
+int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
+              Word_tables& lk_tables, Progress& lk_progress, Stage_timer& lk_timer) {
+    lk_progress.Post_caption("第三段階 (1) - (Bind処理) / 第七段階"_sj);
+    for (int wkl_no_group = 1; wkl_no_group <= 7; ++wkl_no_group) {
+        int wkl_bitset = 0;
+        for (const Group_line& wkl_line : Ref_group_lines()) {
+            if (lk_settings.*wkl_line.m_p_no_group != wkl_no_group) continue;
+            wkl_bitset |= wkl_line.m_bits;
+            Log_entry(kMarker_settings, kFunction_Bind_Main)
+                << wkl_line.m_name << wkl_line.m_value << wkl_line.m_label;
+        }
+        if (wkl_bitset == 0) continue;
+        Log_entry(kMarker_settings, kFunction_Bind_Main) << " wkl_bitset　    : "_sj << Bits_text(wkl_bitset);
+        if (Bind4(lk_settings.m_limit_bind, lk_stream, wkl_bitset, lk_settings.m_limit_length_bind, lk_kugiri,
+                  lk_settings.m_sw_kugiri_string, lk_tables) == 1) {
+            return 1;
+        }
+    }
+    lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (1)　- (Bind処理)　"_sj);
+
+    // Sub-stages (2) to (4) follow here, each with its caption and timing entry: the strings between form
+    // feeds ("第三段階 (2) - (区切り間文字列 処理) / 第七段階", a result of 1 ends with 1), the exclusive
+    // frequencies ("第三段階 (3) - (頻度2 処理) / 第七段階") and the contained strings
+    // ("第三段階 (4) - (含有文字列 処理) / 第七段階").
+    return 2;
+}
+
+}  // namespace tavrik

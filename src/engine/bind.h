@@ -1,0 +1,139 @@
+// Binding: every position of the character stream grows a string to the right, one character at a time,
+// while the pair (string so far, next character) occurs at least the bind limit times and the string stays
+// within the length limit. Every string made this way becomes a word of the string table.
+//
+// A pass keeps the occurrences of its candidates as stream indices in flat arrays, one per string length,
+// so it allocates nothing per occurrence beyond the arrays' growth.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/char_kinds.h"
+#include "engine/char_stream.h"
+#include "engine/linkage_common.h"
+#include "engine/progress.h"
+#include "engine/word_tables.h"
+#include "foundation/run_log.h"
+
+namespace tavrik {
+
+// A bind candidate: one distinct pair (left key, right key) within a pass, with its occurrences.
+struct Info_Bind {
+    int m_no_word_left = 0;            // key of the string so far
+    int m_no_word_right = 0;           // key of the next character
+    int m_len_bind = 0;                // characters of the string the pair makes
+    int m_depth_kugiri = 0;            // nesting depth of a delimited string; 0 outside one
+    int m_no_word_kugiri_last = 0;     // closing delimiter that ends the delimited string
+    int m_no_word_kugiri_top = 0;      // opening delimiter that started it
+    std::uint32_t m_cnt_position = 0;  // occurrences: the candidate's count
+    std::uint32_t m_index_first = 0;   // where its occurrences start in its length's position array
+    std::uint32_t m_index_fill = 0;    // next free place while they are placed
+};
+
+// (left key, right key) -> index of the candidate in the queue; open addressing on the packed 64-bit pair.
+// Clearing costs only the slots used since the last clear, so a small map can be reused per parent.
+class Info_Bind_map {
+public:
+    // The candidate index stored for the pair, or kNone.
+    std::uint32_t Find(int lk_left, int lk_right) const;
+    // Stores lk_index for a pair that is not in the map.
+    void Insert(int lk_left, int lk_right, std::uint32_t lk_index);
+    // Forgets every pair, keeping the table.
+    void Clear();
+    // Forgets every pair and frees the table.
+    void Release();
+    // Pairs stored.
+    std::size_t size() const { return m_used.size(); }
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+private:
+    struct Entry {
+        std::uint64_t m_key;
+        std::uint32_t m_index;  // kNone = free
+    };
+    static std::uint64_t Pack(int lk_left, int lk_right) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lk_left)) << 32) |
+               static_cast<std::uint32_t>(lk_right);
+    }
+    std::size_t Home(std::uint64_t lk_key) const;
+    void Rehash(std::size_t lk_capacity);
+
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_used;  // slots filled since the last clear
+    std::size_t m_mask = 0;
+};
+
+// The candidate queue of a pass in creation order, worked from its head. Candidates of one string length
+// are contiguous in the queue (breadth first), and their occurrences (stream indices of the string
+// starts, in stream order) lie together in one array per length: the one being worked and the one being
+// filled for the next length. A candidate is counted first and its occurrences are placed once every
+// count of its batch is known, so nothing is allocated per occurrence.
+class Info_Bind_queue {
+public:
+    // The candidate at queue index lk_index.
+    Info_Bind& operator[](std::uint32_t lk_index) { return m_list[lk_index - m_index_base]; }
+    // Queue index of the first candidate not yet worked.
+    std::uint32_t Ref_index_head() const { return m_index_head; }
+    // Queue index one past the last candidate.
+    std::uint32_t Ref_index_end() const { return m_index_base + static_cast<std::uint32_t>(m_list.size()); }
+    bool Is_empty() const { return m_index_head == Ref_index_end(); }
+    // Appends a candidate copied from lk_template with no occurrence; answers its queue index.
+    std::uint32_t Append(const Info_Bind& lk_template);
+    // Drops, from queue index lk_index_from on, every candidate below lk_limit_bind occurrences or longer
+    // than lk_limit_length (they would be removed unbound), keeping the order of the others, and makes
+    // room for the occurrences of the others. Answers, per old queue index from lk_index_from on, the new
+    // index or Info_Bind_map::kNone.
+    const std::vector<std::uint32_t>& Remove_below(std::uint32_t lk_index_from, int lk_limit_bind,
+                                                   int lk_limit_length);
+    // Places the next occurrence of the candidate at queue index lk_index (after Remove_below).
+    void Place_position(std::uint32_t lk_index, std::uint32_t lk_index_position) {
+        m_positions[1 - m_cur][(*this)[lk_index].m_index_fill++] = lk_index_position;
+    }
+    // The occurrences of a candidate of the length being worked.
+    const std::uint32_t* Ref_positions(const Info_Bind& lk_candidate) const {
+        return m_positions[m_cur].data() + lk_candidate.m_index_first;
+    }
+    // Moves to the next length when the head has passed the last candidate of this one.
+    void Start_length_if_due();
+    // Removes the head candidate.
+    void Pop_head();
+    // Scratch room of Bind4_sub2: the extension candidate of each occurrence of the head.
+    std::vector<std::uint32_t>& Ref_extensions() { return m_extensions; }
+
+private:
+    std::vector<Info_Bind> m_list;
+    std::uint32_t m_index_base = 0;  // queue index of m_list[0]
+    std::uint32_t m_index_head = 0;
+    std::uint32_t m_index_length_end = 0;  // queue index one past the length being worked
+    std::vector<std::uint32_t> m_positions[2];
+    int m_cur = 0;  // m_positions[m_cur]: the length being worked
+    std::vector<std::uint32_t> m_remap;
+    std::vector<std::uint32_t> m_extensions;
+};
+
+// Finds the candidate of (lk_no_word_left, lk_no_word_right), creating it at the end of the queue from
+// lk_template when new, and adds the occurrence starting at lk_index_position. Answers its queue index.
+std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,
+                                      std::uint32_t lk_index_position, Info_Bind_queue& lk_queue,
+                                      Info_Bind_map& lk_map, const Info_Bind& lk_template,
+                                      const Word_tables& lk_tables);
+
+// Binds lk_candidate (the head of the queue, depth already stepped) at every occurrence and queues the
+// extensions that can reach lk_limit_bind within lk_limit_length_bind. Answers 1 when the string table
+// is full, 2 otherwise.
+int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_queue& lk_queue,
+               int lk_bitset, Info_Bind_map& lk_map, Word_tables& lk_tables, int lk_limit_bind,
+               int lk_limit_length_bind);
+
+// One pass over the kinds of lk_bitset: collect, prune and bind. Answers 1 when the string table is full.
+int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
+          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables);
+
+// Stage 3 of a run: the passes of the seven groups (sub-stage 1) with their log lines, caption and timing.
+// Answers 1 when the string table is full (the run ends), 2 otherwise.
+int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
+              Word_tables& lk_tables, Progress& lk_progress, Stage_timer& lk_timer);
+
+}  // namespace tavrik

@@ -1,0 +1,322 @@
+#include "engine/bind.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/bind_support.h"
+#include "foundation/run_log.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
+#include "support/temp_folder.h"
+
+namespace tavrik {
+namespace {
+
+using testing::Bind_stream;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+
+// Group numbers: kanji, hiragana, katakana, latin letters, digits, delimiters.
+struct Groups {
+    int m_kanji = 1, m_hiragana = 1, m_katakana = 1, m_eiji = 1, m_suji = 1, m_kugiri = 1;
+};
+
+struct Bind_case {
+    const char* m_name;
+    std::vector<std::u16string> m_documents;
+    int m_limit_bind;
+    int m_limit_length_bind;
+    Groups m_groups;
+    int m_sw_kugiri_string;
+    std::map<std::u16string, std::uint32_t> m_expected;  // every bound string with its frequency
+};
+
+// Settings, captions and a stage timer for Bind_Main outside a run.
+class Bind_run {
+public:
+    Bind_run() : m_platform({&m_clock, nullptr, &m_launcher, nullptr}), m_settings(m_texts) {}
+
+    int Run(Bind_stream& lk_bind, int lk_limit_bind, int lk_limit_length_bind, const Groups& lk_groups,
+            int lk_sw_kugiri_string) {
+        m_settings.m_limit_bind = lk_limit_bind;
+        m_settings.m_limit_length_bind = lk_limit_length_bind;
+        m_settings.m_no_group_kanji = lk_groups.m_kanji;
+        m_settings.m_no_group_hiragana = lk_groups.m_hiragana;
+        m_settings.m_no_group_katakana = lk_groups.m_katakana;
+        m_settings.m_no_group_eiji = lk_groups.m_eiji;
+        m_settings.m_no_group_suji = lk_groups.m_suji;
+        m_settings.m_no_group_kugiri = lk_groups.m_kugiri;
+        m_settings.m_sw_kugiri_string = lk_sw_kugiri_string;
+        m_timer.Start();
+        return Bind_Main(m_settings, lk_bind.m_stream, lk_bind.m_kugiri, lk_bind.m_tables, m_progress,
+                         m_timer);
+    }
+
+    Fake_clock m_clock;
+    Recording_launcher m_launcher;
+    Scoped_platform m_platform;
+    Settings_texts m_texts;
+    Linkage_Common m_settings;
+    Recording_progress m_progress;
+    Stage_timer m_timer;
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const Bind_case& lk_case, std::ostream* lk_p_out) {
+    *lk_p_out << lk_case.m_name;
+}
+
+class BindCaseTest : public ::testing::TestWithParam<Bind_case> {};
+
+TEST_P(BindCaseTest, BindsExactlyTheExpectedStrings) {
+    const Bind_case& wkl_case = GetParam();
+    Bind_stream wkl_bind;
+    wkl_bind.Append(wkl_case.m_documents);
+    Bind_run wkl_run;
+    ASSERT_EQ(wkl_run.Run(wkl_bind, wkl_case.m_limit_bind, wkl_case.m_limit_length_bind, wkl_case.m_groups,
+                          wkl_case.m_sw_kugiri_string),
+              2);
+    EXPECT_EQ(wkl_bind.Bound(), wkl_case.m_expected);
+}
+
+const Groups kAll_one;
+const Groups kKanji_hiragana_apart{1, 2, 1, 1, 1, 1};
+const Groups kDigits_none{1, 1, 1, 1, 0, 1};
+const Groups kDelimiters_apart{1, 1, 1, 1, 1, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bind, BindCaseTest,
+    ::testing::Values(
+        Bind_case{"ThreeCharacterWordTwice",
+                  {u"漢字語漢字語"},
+                  2,
+                  10,
+                  kAll_one,
+                  kSw_off,
+                  {{u"漢字", 2}, {u"字語", 2}, {u"漢字語", 2}}},
+        // Overlapping occurrences all count.
+        Bind_case{
+            "FourEqualCharacters", {u"漢漢漢漢"}, 2, 10, kAll_one, kSw_off, {{u"漢漢", 3}, {u"漢漢漢", 2}}},
+        Bind_case{"LengthLimitTwo", {u"漢字語漢字語"}, 2, 2, kAll_one, kSw_off, {{u"漢字", 2}, {u"字語", 2}}},
+        Bind_case{
+            "KanjiAndHiraganaInOneGroup",
+            {u"漢字あい漢字あい"},
+            2,
+            10,
+            kAll_one,
+            kSw_off,
+            {{u"漢字", 2}, {u"字あ", 2}, {u"あい", 2}, {u"漢字あ", 2}, {u"字あい", 2}, {u"漢字あい", 2}}},
+        Bind_case{"KanjiAndHiraganaInTwoGroups",
+                  {u"漢字あい漢字あい"},
+                  2,
+                  10,
+                  kKanji_hiragana_apart,
+                  kSw_off,
+                  {{u"漢字", 2}, {u"あい", 2}}},
+        Bind_case{"DigitsInGroupZero", {u"漢字12漢字12"}, 2, 10, kDigits_none, kSw_off, {{u"漢字", 2}}},
+        // No string starts at a closing delimiter, none ends on an opening one.
+        Bind_case{"EmptyDelimiterPairSwitchOff",
+                  {u"「」「」漢字「「漢字"},
+                  2,
+                  10,
+                  kDelimiters_apart,
+                  kSw_off,
+                  {{u"「」", 2}, {u"漢字", 2}}},
+        Bind_case{"BracketedPhraseSwitchOn",
+                  {u"「漢字」かな"},
+                  1,
+                  10,
+                  kAll_one,
+                  kSw_on,
+                  {{u"「漢", 1},
+                   {u"漢字", 1},
+                   {u"字」", 1},
+                   {u"かな", 1},
+                   {u"「漢字", 1},
+                   {u"漢字」", 1},
+                   {u"「漢字」", 1}}},
+        // An unclosed bracket at the end of a document does not reach into the next one (the closing
+        // bracket occurs, so the pair is known).
+        Bind_case{"UnclosedBracketStopsAtDocumentEnd",
+                  {u"」漢「漢字", u"かな"},
+                  1,
+                  10,
+                  kAll_one,
+                  kSw_on,
+                  {{u"「漢", 1}, {u"漢字", 1}, {u"かな", 1}, {u"「漢字", 1}}},
+        // Inside brackets the kind and mark tests do not apply: the nested pair is taken whole.
+        Bind_case{"NestedBracketsSwitchOn",
+                  {u"「ア「1」b」"},
+                  1,
+                  20,
+                  kAll_one,
+                  kSw_on,
+                  {{u"「ア", 1},
+                   {u"「ア「", 1},
+                   {u"「ア「1", 1},
+                   {u"「ア「1」", 1},
+                   {u"「ア「1」b", 1},
+                   {u"「ア「1」b」", 1},
+                   {u"「1", 1},
+                   {u"「1」", 1},
+                   {u"1」", 1},
+                   {u"b」", 1}}}),
+    [](const ::testing::TestParamInfo<Bind_case>& lk_info) { return std::string(lk_info.param.m_name); });
+
+TEST(BindTest, StringInPairMapKeepsItsKeyAndAddsThisRunsCount) {
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字語漢字語"});
+    const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
+    const int wkl_ji = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'字');
+    // As a dictionary would have left it: known from an earlier run, not bound in this one.
+    const int wkl_no_key =
+        wkl_bind.m_tables.Make_Link_2_Word__map_2int(wkl_kan, wkl_ji, Word_tables::kTable_string, 7, 0);
+    ASSERT_NE(wkl_no_key, 0);
+    ASSERT_EQ(wkl_bind.m_tables.Return_p_word(wkl_no_key)->m_attribute_word & DEFINE_bit24_Bound, 0);
+
+    Bind_run wkl_run;
+    ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 2);
+    const Link_Word_Basis& wkl_word = *wkl_bind.m_tables.Return_p_word(wkl_no_key);
+    EXPECT_EQ(wkl_bind.Key_of(u"漢字"), wkl_no_key);
+    EXPECT_NE(wkl_word.m_attribute_word & DEFINE_bit24_Bound, 0);
+    EXPECT_EQ(wkl_word.m_cnt_add, 7u + 2u);
+    // The longer word is built on the kept key.
+    const auto& wkl_longer =
+        static_cast<const Link_2_Word&>(*wkl_bind.m_tables.Return_p_word(wkl_bind.Key_of(u"漢字語")));
+    EXPECT_EQ(wkl_longer.m_no_word_left, wkl_no_key);
+    EXPECT_EQ(wkl_longer.m_cnt_add, 2u);
+}
+
+TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字漢字", u"漢字"});
+    Bind_run wkl_run;
+    ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 2);
+    const int wkl_no_key = wkl_bind.Key_of(u"漢字");
+    ASSERT_GT(wkl_no_key, 0);
+    const Link_Word_Basis& wkl_word = *wkl_bind.m_tables.Return_p_word(wkl_no_key);
+    EXPECT_EQ(wkl_word.m_cnt_add, 3u);
+    std::vector<std::pair<int, int>> wkl_documents;
+    for (const Document_pair& wkl_pair : wkl_word.m_T_list_no_file_bunsyou) {
+        wkl_documents.emplace_back(wkl_pair.m_int_1, wkl_pair.m_int_2);
+    }
+    EXPECT_THAT(wkl_documents, ElementsAre(Pair(0, 2), Pair(1000, 1)));
+    const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
+    EXPECT_THAT(std::vector<int>(wkl_bind.m_tables.Return_p_word(wkl_kan)->m_T_list_no_word_refer_to.begin(),
+                                 wkl_bind.m_tables.Return_p_word(wkl_kan)->m_T_list_no_word_refer_to.end()),
+                ElementsAre(wkl_no_key));
+    // Stream: 漢字漢字 FF 漢字 FF. Each 漢 now starts 漢字, which ends at the 字 after it.
+    const Char_stream& wkl_stream = wkl_bind.m_stream;
+    for (const std::uint32_t wkl_i : {0u, 2u, 5u}) {
+        EXPECT_EQ(wkl_stream[wkl_i].m_no_word_bind, wkl_no_key) << wkl_i;
+        EXPECT_EQ(wkl_stream[wkl_i].m_index_last, wkl_i + 1) << wkl_i;
+    }
+    EXPECT_EQ(wkl_stream[1].m_no_word_bind, wkl_stream[1].m_no_word);
+    EXPECT_EQ(wkl_stream[1].m_index_last, 1u);
+}
+
+TEST(BindTest, InhibitedStartAndAppendAreHonoured) {
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字語漢字語"});
+    // No string starts at the second 字, and the last 語 may not be appended.
+    wkl_bind.m_stream[4].Add_inhibit(DEFINE_bit21_No_Start);
+    wkl_bind.m_stream[5].Add_inhibit(DEFINE_bit23_No_Append);
+    Bind_run wkl_run;
+    ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 2);
+    EXPECT_EQ(wkl_bind.Bound(), (std::map<std::u16string, std::uint32_t>{{u"漢字", 2}}));
+}
+
+TEST(BindTest, FullStringTableEndsThePass) {
+    // Placeholder and one word fit; the second word does not.
+    Bind_stream wkl_bind(2);
+    wkl_bind.Append({u"漢字語漢字語"});
+    Scripted_dialogs wkl_dialogs;
+    Bind_run wkl_run;
+    Scoped_platform wkl_platform({&wkl_run.m_clock, nullptr, &wkl_run.m_launcher, &wkl_dialogs});
+    EXPECT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 1);
+    EXPECT_EQ(wkl_bind.Bound().size(), 1u);
+}
+
+class BindMainLogTest : public ::testing::Test {
+protected:
+    BindMainLogTest() : m_in_folder(m_folder.Path()) { Open_run_logs(); }
+    ~BindMainLogTest() override { Close_run_logs(); }
+
+    testing::Temp_folder m_folder;
+    testing::Current_folder_guard m_in_folder;
+};
+
+TEST_F(BindMainLogTest, LogsEachGroupItsKindSetAndTheTiming) {
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字あい漢字あい"});
+    Bind_run wkl_run;
+    // Kanji and digits in 1, hiragana in 3, delimiters in 2; katakana and latin letters bind nowhere.
+    ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, Groups{1, 3, 0, 0, 1, 2}, kSw_off), 2);
+    EXPECT_THAT(wkl_run.m_progress.m_captions, ElementsAre("第三段階 (1) - (Bind処理) / 第七段階"_sj));
+    Close_run_logs();
+    const std::string wkl_log = m_folder.Read("Log101.txt");
+    const std::string wkl_head = "  (I-S) No_Char_Control::Bind_Main ";
+    const auto wkl_line = [&](const std::string& lk_text) {
+        // The source line sits between the function and the text.
+        const std::size_t wkl_at = wkl_log.find(lk_text + "\r\n");
+        if (wkl_at == std::string::npos) return std::string();
+        const std::size_t wkl_start = wkl_log.rfind("\r\n", wkl_at);
+        return wkl_log.substr(wkl_start == std::string::npos ? 0 : wkl_start + 2,
+                              wkl_at + lk_text.size() - (wkl_start == std::string::npos ? 0 : wkl_start + 2));
+    };
+    EXPECT_THAT(wkl_line(" DEFINE_bit0_Kanji　   : 1 漢字 　　　　"_sj), HasSubstr(wkl_head));
+    EXPECT_THAT(wkl_line(" DEFINE_bit4_Suji　    : 16 数字 　　　　"_sj), HasSubstr(wkl_head));
+    EXPECT_THAT(wkl_line(" DEFINE_bit5_Kugiri_Last　  : 32 区切 Last\t　　"_sj), HasSubstr(wkl_head));
+    EXPECT_THAT(wkl_line(" DEFINE_bit6_Kugiri_Top　  : 64 区切 Top\t　　"_sj), HasSubstr(wkl_head));
+    EXPECT_THAT(wkl_line(" DEFINE_bit1_Hiragana　: 2 平仮名 　　　　"_sj), HasSubstr(wkl_head));
+    EXPECT_THAT(wkl_log, ::testing::Not(HasSubstr("DEFINE_bit2_Katakana")));
+    EXPECT_THAT(wkl_log, ::testing::Not(HasSubstr("DEFINE_bit3_Eiji")));
+    // Passes 1, 2 and 3 in order; groups 4 to 7 are empty and log no set.
+    const std::size_t wkl_1 = wkl_log.find(" wkl_bitset　    : 00000000000000000000000000010001\r\n"_sj);
+    const std::size_t wkl_2 = wkl_log.find(" wkl_bitset　    : 00000000000000000000000001100000\r\n"_sj);
+    const std::size_t wkl_3 = wkl_log.find(" wkl_bitset　    : 00000000000000000000000000000010\r\n"_sj);
+    ASSERT_NE(wkl_1, std::string::npos);
+    ASSERT_NE(wkl_2, std::string::npos);
+    ASSERT_NE(wkl_3, std::string::npos);
+    EXPECT_LT(wkl_1, wkl_2);
+    EXPECT_LT(wkl_2, wkl_3);
+    EXPECT_THAT(wkl_log, HasSubstr("(I) No_Char_Control::Bind_Main "));
+    EXPECT_THAT(wkl_log, HasSubstr("　第三段階 (1)　- (Bind処理)　"_sj));
+    EXPECT_EQ(wkl_bind.Bound(), (std::map<std::u16string, std::uint32_t>{{u"漢字", 2}, {u"あい", 2}}));
+}
+
+TEST(BindDeathTest, InconsistentPositionStopsWithReport) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字漢字"});
+    const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
+    const int wkl_ji = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'字');
+    // A candidate 漢字 whose second occurrence claims to start at 字.
+    Info_Bind_queue wkl_queue;
+    Info_Bind_map wkl_map;
+    for (const std::uint32_t wkl_i : {0u, 1u}) {
+        Add_Info_Bind_list_list(wkl_ji, wkl_kan, wkl_i, wkl_queue, wkl_map, Info_Bind{}, wkl_bind.m_tables);
+    }
+    wkl_queue.Remove_below(0, 2, 10);
+    wkl_queue.Place_position(0, 0);
+    wkl_queue.Place_position(0, 1);
+    wkl_queue.Start_length_if_due();
+    const Info_Bind wkl_candidate = wkl_queue[0];
+    wkl_map.Clear();
+    Recording_launcher wkl_launcher;
+    Scoped_platform wkl_platform({nullptr, nullptr, &wkl_launcher, nullptr});
+    EXPECT_EXIT(
+        Bind4_sub2(wkl_candidate, wkl_bind.m_stream, wkl_queue, 127, wkl_map, wkl_bind.m_tables, 2, 10),
+        ::testing::ExitedWithCode(2),
+        AllOf(HasSubstr("No_Char_Control::Bind4_sub2"),
+              HasSubstr(
+                  " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR")));
+}
+
+}  // namespace
+}  // namespace tavrik
