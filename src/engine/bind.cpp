@@ -1,5 +1,8 @@
 #include "engine/bind.h"
 
+#include "engine/frequencies.h"
+#include "engine/kugirikan.h"
+
 #include <array>
 #include <string>
 
@@ -393,10 +396,17 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
     }
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (1)　- (Bind処理)　"_sj);
 
-    // Sub-stages (2) to (4) follow here, each with its caption and timing entry: the strings between form
-    // feeds ("第三段階 (2) - (区切り間文字列 処理) / 第七段階", a result of 1 ends with 1), the exclusive
-    // frequencies ("第三段階 (3) - (頻度2 処理) / 第七段階") and the contained strings
-    // ("第三段階 (4) - (含有文字列 処理) / 第七段階").
+    lk_progress.Post_caption("第三段階 (2) - (区切り間文字列 処理) / 第七段階"_sj);
+    if (Bind_Word_Kugirikan(lk_stream, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
+    lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (2)　- (区切り間文字列 処理)　"_sj);
+
+    lk_progress.Post_caption("第三段階 (3) - (頻度2 処理) / 第七段階"_sj);
+    Set_hindo_konkai_2(lk_stream, lk_tables);
+    lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (3)  - (頻度2 処理)　"_sj);
+
+    lk_progress.Post_caption("第三段階 (4) - (含有文字列 処理) / 第七段階"_sj);
+    Set_word_ganyu(lk_stream, lk_tables, lk_settings.m_limit_bind);
+    lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (4)  - (含有文字列 処理)　"_sj);
     return 2;
 }
 

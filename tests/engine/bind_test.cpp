@@ -257,7 +257,11 @@ TEST_F(BindMainLogTest, LogsEachGroupItsKindSetAndTheTiming) {
     Bind_run wkl_run;
     // Kanji and digits in 1, hiragana in 3, delimiters in 2; katakana and latin letters bind nowhere.
     ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, Groups{1, 3, 0, 0, 1, 2}, kSw_off), 2);
-    EXPECT_THAT(wkl_run.m_progress.m_captions, ElementsAre("第三段階 (1) - (Bind処理) / 第七段階"_sj));
+    EXPECT_THAT(wkl_run.m_progress.m_captions,
+                ElementsAre("第三段階 (1) - (Bind処理) / 第七段階"_sj,
+                            "第三段階 (2) - (区切り間文字列 処理) / 第七段階"_sj,
+                            "第三段階 (3) - (頻度2 処理) / 第七段階"_sj,
+                            "第三段階 (4) - (含有文字列 処理) / 第七段階"_sj));
     Close_run_logs();
     const std::string wkl_log = m_folder.Read("Log101.txt");
     const std::string wkl_head = "  (I-S) No_Char_Control::Bind_Main ";
@@ -286,7 +290,16 @@ TEST_F(BindMainLogTest, LogsEachGroupItsKindSetAndTheTiming) {
     EXPECT_LT(wkl_1, wkl_2);
     EXPECT_LT(wkl_2, wkl_3);
     EXPECT_THAT(wkl_log, HasSubstr("(I) No_Char_Control::Bind_Main "));
-    EXPECT_THAT(wkl_log, HasSubstr("　第三段階 (1)　- (Bind処理)　"_sj));
+    // One timing entry per sub-stage, in order.
+    const std::size_t wkl_t1 = wkl_log.find("　第三段階 (1)　- (Bind処理)　  経過時間"_sj);
+    const std::size_t wkl_t2 = wkl_log.find("　第三段階 (2)　- (区切り間文字列 処理)　  経過時間"_sj);
+    const std::size_t wkl_t3 = wkl_log.find("　第三段階 (3)  - (頻度2 処理)　  経過時間"_sj);
+    const std::size_t wkl_t4 = wkl_log.find("　第三段階 (4)  - (含有文字列 処理)　  経過時間"_sj);
+    ASSERT_NE(wkl_t1, std::string::npos);
+    EXPECT_LT(wkl_t1, wkl_t2);
+    EXPECT_LT(wkl_t2, wkl_t3);
+    EXPECT_LT(wkl_t3, wkl_t4);
+    EXPECT_NE(wkl_t4, std::string::npos);
     EXPECT_EQ(wkl_bind.Bound(), (std::map<std::u16string, std::uint32_t>{{u"漢字", 2}, {u"あい", 2}}));
 }
 
