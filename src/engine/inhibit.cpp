@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/definition_line.h"
 #include "foundation/error_report.h"
 #include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
@@ -10,13 +11,6 @@
 
 namespace tavrik {
 namespace {
-
-void Replace_escapes(std::u16string& lk_text) {
-    Replace_all_in_place(lk_text, u"\\n", u"\n");
-    Replace_all_in_place(lk_text, u"\\r", u"\r");
-    Replace_all_in_place(lk_text, u"\\f", u"\f");
-    Replace_all_in_place(lk_text, u"\\t", u"\t");
-}
 
 bool Is_in_list(const std::vector<std::u16string>& lk_list, std::u16string_view lk_sequence) {
     return std::find(lk_list.begin(), lk_list.end(), lk_sequence) != lk_list.end();
@@ -36,15 +30,8 @@ void class_inhibit_top::Set_From_file(const std::string& lk_name_file, int lk_li
         ++wkl_cnt_input;
         const std::u16string& wkl_line = *wkl_p_line;
         if (!wkl_line.empty() && wkl_line[0] == u'*') continue;
-        const std::size_t wkl_tab_1 = wkl_line.find(u'\t');
-        const std::u16string wkl_Token_extract = wkl_line.substr(0, wkl_tab_1);
-        std::u16string wkl_value;
-        if (wkl_tab_1 != std::u16string::npos) {
-            const std::size_t wkl_tab_2 = wkl_line.find(u'\t', wkl_tab_1 + 1);
-            wkl_value =
-                wkl_line.substr(wkl_tab_1 + 1, wkl_tab_2 == std::u16string::npos ? std::u16string::npos
-                                                                                 : wkl_tab_2 - wkl_tab_1 - 1);
-        }
+        const std::u16string wkl_Token_extract = Extract_token(wkl_line, 0);
+        std::u16string wkl_value = Extract_token(wkl_line, 1);
         const char16_t wkl_identifier = wkl_Token_extract.empty() ? char16_t{0} : wkl_Token_extract[0];
         // Every rule but A and B wants a value of one exact length; a wrong one is reported and skipped.
         const auto Check_length = [&](std::size_t lk_length, const std::string& lk_message,
