@@ -1,6 +1,7 @@
 #include "foundation/record.h"
 
 #include <iomanip>
+#include <span>
 
 #include "foundation/error_report.h"
 #include "foundation/record_file.h"
@@ -201,134 +202,94 @@ int Class_CString::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& l
                                 lk_7_pass);
 }
 
+namespace {
+
+// Columns of the text records with numbers: function 1 writes the text, the numbers and the format
+// version; function 2 (where the type has it) the text and the first number; 101 the header
+// "int <CString>" or the formula entry of the first number and the text. Answers true when the row is
+// complete (a formula entry takes no base columns).
+bool Print_text_numbers(const char* lk_name_type, const std::string& lk_text, std::span<const int> lk_numbers,
+                        bool lk_sw_function_2, int lk_1_function, int lk_2_Enum_list,
+                        std::ostream& lk_3_stream, int lk_4_no_print, const std::string& lk_6_separator) {
+    const std::string& s = lk_6_separator;
+    const Report_site wkl_site(std::string(lk_name_type) + "::Print1", __FILE__, __LINE__);
+    if (lk_2_Enum_list != kEnum_list_header && lk_2_Enum_list != kEnum_list_data) {
+        Report_list_kind(wkl_site, lk_name_type, lk_2_Enum_list);
+    }
+    const bool wkl_sw_header = lk_2_Enum_list == kEnum_list_header;
+    if (lk_1_function == 1) {
+        Put_column(lk_3_stream, wkl_sw_header ? "  m_CString  " : lk_text, s);
+        for (std::size_t wkl_i = 0; wkl_i < lk_numbers.size(); ++wkl_i) {
+            if (wkl_sw_header) {
+                Put_column(lk_3_stream, "m_int_" + std::to_string(wkl_i + 1), s);
+            } else {
+                Put_column(lk_3_stream, lk_numbers[wkl_i], s);
+            }
+        }
+        if (wkl_sw_header) {
+            Put_column(lk_3_stream, " version_io", s);
+        } else {
+            Put_column(lk_3_stream, Class0_Basis::ms_version_io, s);
+        }
+        return false;
+    }
+    if (lk_1_function == 2 && lk_sw_function_2) {
+        Put_column(lk_3_stream, wkl_sw_header ? " m_CString" : lk_text, s);
+        if (wkl_sw_header) {
+            Put_column(lk_3_stream, "m_int_1", s);
+        } else {
+            Put_column(lk_3_stream, lk_numbers[0], s);
+        }
+        return false;
+    }
+    if (lk_1_function == 101) {
+        if (wkl_sw_header) {
+            Put_column(lk_3_stream, "int <CString>", s);
+            return false;
+        }
+        Put_formula_entry(lk_3_stream, lk_4_no_print, lk_numbers[0], lk_text);
+        return true;
+    }
+    Report_function(wkl_site, lk_name_type, lk_1_function);
+}
+
+}  // namespace
+
 int Int1_CString::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                          const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
                          const Print_pass& lk_7_pass) const {
-    const std::string& s = lk_6_separator;
-    if (lk_2_Enum_list == kEnum_list_header) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, "  m_CString  ", s);
-                Put_column(lk_3_stream, "m_int_1", s);
-                Put_column(lk_3_stream, " version_io", s);
-                break;
-            case 101:
-                Put_column(lk_3_stream, "int <CString>", s);
-                break;
-            default:
-                Report_function(Report_site("Int1_CString::Print1"), "Int1_CString", lk_1_function);
-        }
-    } else if (lk_2_Enum_list == kEnum_list_data) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, m_CString, s);
-                Put_column(lk_3_stream, m_int_1, s);
-                Put_column(lk_3_stream, ms_version_io, s);
-                break;
-            case 101:
-                Put_formula_entry(lk_3_stream, lk_4_no_print, m_int_1, m_CString);
-                return 1;
-            default:
-                Report_function(Report_site("Int1_CString::Print1"), "Int1_CString", lk_1_function);
-        }
-    } else {
-        Report_list_kind(Report_site("Int1_CString::Print1"), "Int1_CString", lk_2_Enum_list);
+    const int wkl_numbers[] = {m_int_1};
+    if (Print_text_numbers("Int1_CString", m_CString, wkl_numbers, false, lk_1_function, lk_2_Enum_list,
+                           lk_3_stream, lk_4_no_print, lk_6_separator)) {
+        return 1;
     }
-    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev, s,
-                                lk_7_pass);
+    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev,
+                                lk_6_separator, lk_7_pass);
 }
 
 int Int2_CString::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                          const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
                          const Print_pass& lk_7_pass) const {
-    const std::string& s = lk_6_separator;
-    if (lk_2_Enum_list == kEnum_list_header) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, "  m_CString  ", s);
-                Put_column(lk_3_stream, "m_int_1", s);
-                Put_column(lk_3_stream, "m_int_2", s);
-                Put_column(lk_3_stream, " version_io", s);
-                break;
-            case 101:
-                Put_column(lk_3_stream, "int <CString>", s);
-                break;
-            default:
-                Report_function(Report_site("Int2_CString::Print1"), "Int2_CString", lk_1_function);
-        }
-    } else if (lk_2_Enum_list == kEnum_list_data) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, m_CString, s);
-                Put_column(lk_3_stream, m_int_1, s);
-                Put_column(lk_3_stream, m_int_2, s);
-                Put_column(lk_3_stream, ms_version_io, s);
-                break;
-            case 101:
-                Put_formula_entry(lk_3_stream, lk_4_no_print, m_int_1, m_CString);
-                return 1;
-            default:
-                Report_function(Report_site("Int2_CString::Print1"), "Int2_CString", lk_1_function);
-        }
-    } else {
-        Report_list_kind(Report_site("Int2_CString::Print1"), "Int2_CString", lk_2_Enum_list);
+    const int wkl_numbers[] = {m_int_1, m_int_2};
+    if (Print_text_numbers("Int2_CString", m_CString, wkl_numbers, false, lk_1_function, lk_2_Enum_list,
+                           lk_3_stream, lk_4_no_print, lk_6_separator)) {
+        return 1;
     }
-    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev, s,
-                                lk_7_pass);
+    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev,
+                                lk_6_separator, lk_7_pass);
 }
 
 int Int5_CString::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                          const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
                          const Print_pass& lk_7_pass) const {
-    const std::string& s = lk_6_separator;
-    if (lk_2_Enum_list == kEnum_list_header) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, "  m_CString  ", s);
-                Put_column(lk_3_stream, "m_int_1", s);
-                Put_column(lk_3_stream, "m_int_2", s);
-                Put_column(lk_3_stream, "m_int_3", s);
-                Put_column(lk_3_stream, "m_int_4", s);
-                Put_column(lk_3_stream, "m_int_5", s);
-                Put_column(lk_3_stream, " version_io", s);
-                break;
-            case 2:
-                Put_column(lk_3_stream, " m_CString", s);
-                Put_column(lk_3_stream, "m_int_1", s);
-                break;
-            case 101:
-                Put_column(lk_3_stream, "int <CString>", s);
-                break;
-            default:
-                Report_function(Report_site("Int5_CString::Print1"), "Int5_CString", lk_1_function);
-        }
-    } else if (lk_2_Enum_list == kEnum_list_data) {
-        switch (lk_1_function) {
-            case 1:
-                Put_column(lk_3_stream, m_CString, s);
-                Put_column(lk_3_stream, m_int_1, s);
-                Put_column(lk_3_stream, m_int_2, s);
-                Put_column(lk_3_stream, m_int_3, s);
-                Put_column(lk_3_stream, m_int_4, s);
-                Put_column(lk_3_stream, m_int_5, s);
-                Put_column(lk_3_stream, ms_version_io, s);
-                break;
-            case 2:
-                Put_column(lk_3_stream, m_CString, s);
-                Put_column(lk_3_stream, m_int_1, s);
-                break;
-            case 101:
-                Put_formula_entry(lk_3_stream, lk_4_no_print, m_int_1, m_CString);
-                return 1;
-            default:
-                Report_function(Report_site("Int5_CString::Print1"), "Int5_CString", lk_1_function);
-        }
-    } else {
-        Report_list_kind(Report_site("Int5_CString::Print1"), "Int5_CString", lk_2_Enum_list);
+    const int wkl_numbers[] = {m_int_1, m_int_2, m_int_3, m_int_4, m_int_5};
+    if (Print_text_numbers("Int5_CString", m_CString, wkl_numbers, true, lk_1_function, lk_2_Enum_list,
+                           lk_3_stream, lk_4_no_print, lk_6_separator)) {
+        return 1;
     }
     // Function 2 hands the base a number it does not know, so it ends in the base's report.
-    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev, s,
-                                lk_7_pass);
+    return Class0_Basis::Print1(lk_1_function, lk_2_Enum_list, lk_3_stream, lk_4_no_print, lk_p5_prev,
+                                lk_6_separator, lk_7_pass);
 }
 
 int Int_pair::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,

@@ -185,6 +185,22 @@ TEST(Int5CStringTest, FunctionOneHundredOneWritesFormulaEntries) {
     EXPECT_EQ(Print_row(wkl_record, 101, kEnum_list_data, {}, 2), "&char(10)&\"   42<" + "語"_sj + ">\"");
 }
 
+TEST(TextNumbersTest, OneAndTwoNumberRecordsFollowTheSameColumns) {
+    Int1_CString wkl_one(7, "x");
+    Int2_CString wkl_two;
+    wkl_two.m_int_1 = 8;
+    wkl_two.m_int_2 = 9;
+    wkl_two.m_CString = "y";
+    wkl_two.m_cnt_add = 3;
+    EXPECT_EQ(Print_row(wkl_one, 1, kEnum_list_header),
+              "  m_CString  \tm_int_1\t version_io\tm_cnt_add\tm_cnt_used\tflg_error\tversion_io\t");
+    EXPECT_EQ(Print_row(wkl_one, 1, kEnum_list_data), "x\t7\t1\t0\t0\t0\t1\t");
+    EXPECT_EQ(Print_row(wkl_two, 1, kEnum_list_header),
+              "  m_CString  \tm_int_1\tm_int_2\t version_io\tm_cnt_add\tm_cnt_used\tflg_error\tversion_io\t");
+    EXPECT_EQ(Print_row(wkl_two, 1, kEnum_list_data), "y\t8\t9\t1\t3\t0\t0\t1\t");
+    EXPECT_EQ(Print_row(wkl_two, 101, kEnum_list_data, {}, 2), "&char(10)&\"    8<y>\"");
+}
+
 // Reports of Print1 for bad function numbers and list kinds; each case ends the process.
 TEST(RecordPrintDeathTest, BadFunctionOrListKindEndsWithItsReport) {
     const auto Print_int5 = [](int lk_function, int lk_kind) {
