@@ -3,6 +3,7 @@
 #include "engine/defines.h"
 #include "engine/word_tables.h"
 #include "foundation/error_report.h"
+#include "foundation/record_file.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -17,6 +18,28 @@ bool Is_placeholder_key(int lk_no_key) {
 constexpr int kSelect_in_out = 1;  // the dictionary is used IN/OUT
 constexpr int kSelect_ruikei = 2;  // cumulative output
 constexpr int kSelect_full = 4;    // full display
+
+// Smallest size of one Int_pair record in a file (no class header).
+constexpr std::uint64_t kBytes_int_pair = 16;
+
+// A count read from a dictionary that is negative or promises more items than bytes remain.
+void Check_count_left(const File0_Class& lk_file, int lk_cnt, std::uint64_t lk_bytes_each,
+                      const char* lk_field, const char* lk_function) {
+    if (lk_cnt >= 0 && static_cast<std::uint64_t>(lk_cnt) * lk_bytes_each <= lk_file.Remaining_input())
+        return;
+    Report_end(Form_two_texts(Report_site(lk_function), " Record file is damaged or truncated : ",
+                              "File name", lk_file.m_name_file, "Item",
+                              std::string(lk_field) + " : count " + std::to_string(lk_cnt) + ", " +
+                                  std::to_string(lk_file.Remaining_input()) + " bytes left"));
+}
+
+// A dictionary made before version 3 of the records: the user must build it again.
+[[noreturn]] void Report_old_dictionary(const char* lk_function, int lk_1_no_version) {
+    Report_end(Form_named_int(Report_site(lk_function),
+                              "DictionaryのVersionは、3のみ対応。再度Dictionaryを作成してくだとさい。　"
+                              "現在のDictionaryの Versionは:"_sj,
+                              "lk_1_no_version", lk_1_no_version));
+}
 
 }  // namespace
 
@@ -96,6 +119,65 @@ void Link_Word_Basis::Return_word_wide(int lk_1_function, std::u16string& /*lk_2
                               lk_1_function));
 }
 
+void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file) {
+    lk_2_file.Read_Write_int(lk_1_direction, m_no_key, "m_no_key");
+    lk_2_file.Read_Write_int(lk_1_direction, m_cnt_add, "m_cnt_add");
+    lk_2_file.Read_Write_int(lk_1_direction, m_cnt_used, "m_cnt_used");
+    std::int32_t wkl_cnt_ganyu = m_T_list_no_word_ganyu.size();
+    lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_ganyu, "m_T_list_no_word_ganyu.size()");
+    if (lk_1_direction == kDirection_read) {
+        Check_count_left(lk_2_file, wkl_cnt_ganyu, 4, "m_T_list_no_word_ganyu.size()",
+                         "Link_Word_Basis::Read_Write_word");
+        m_T_list_no_word_ganyu.Clear();
+        for (int wkl_i = 0; wkl_i < wkl_cnt_ganyu; ++wkl_i) {
+            std::int32_t wkl_key = 0;
+            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
+            m_T_list_no_word_ganyu.Append(wkl_key);
+        }
+    } else {
+        for (int wkl_key : m_T_list_no_word_ganyu) {
+            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
+        }
+    }
+    lk_2_file.Read_Write_int(lk_1_direction, m_attribute_word, "m_attribute_word");
+    std::int32_t wkl_cnt_pair = m_T_list_no_file_bunsyou.size();
+    lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_pair, "m_T_list_no_file_bunsyou.size()");
+    if (lk_1_direction == kDirection_read) {
+        Check_count_left(lk_2_file, wkl_cnt_pair, kBytes_int_pair, "m_T_list_no_file_bunsyou.size()",
+                         "Link_Word_Basis::Read_Write_word");
+        m_T_list_no_file_bunsyou.Clear();
+        for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
+            Int_pair wkl_record;
+            wkl_record.Read_Write(lk_1_direction, lk_2_file);
+            // Add_T counts the copy, as the list did when the Windows program read the record.
+            m_T_list_no_file_bunsyou.Add_T(wkl_record);
+        }
+    } else {
+        for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
+            Int_pair wkl_record = m_T_list_no_file_bunsyou.Ref_Int_pair(wkl_i);
+            wkl_record.Read_Write(lk_1_direction, lk_2_file);
+        }
+    }
+    lk_2_file.Read_Write_int(lk_1_direction, m_hindo_konkai_2, "m_hindo_konkai_2");
+    lk_2_file.Read_Write_int(lk_1_direction, m_hindo_ruikei_2, "m_hindo_ruikei_2");
+}
+
+int Link_1_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
+    const int wkl_version_io_work = lk_2_file.Get_no_version(lk_1_direction, ms_name_class, ms_version_io);
+    if (wkl_version_io_work == 1) {
+        lk_2_file.Read_Write_WCHAR(lk_1_direction, m_WCHAR, "m_WCHAR");
+        Report_old_dictionary("Link_1_Word::Read_Write", wkl_version_io_work);
+    }
+    if (wkl_version_io_work != ms_version_io) {
+        Report_end(Form_named_int(Report_site("Link_1_Word::Read_Write"),
+                                  " Link_1_Word Read_Write wkl_version_io_work no エラー   "_sj,
+                                  "wkl_version_io_work", wkl_version_io_work));
+    }
+    lk_2_file.Read_Write_WCHAR(lk_1_direction, m_WCHAR, "m_WCHAR");
+    Read_Write_word(lk_1_direction, lk_2_file);
+    return 1;
+}
+
 int Link_1_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key)) return 1;
     if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !m_list_p_check_kousei.empty()) return 0;
@@ -150,6 +232,25 @@ Link_2_Word& Link_2_Word::operator=(const Link_2_Word& lk_other) {
     m_no_word_right = lk_other.m_no_word_right;
     m_T_len_key = lk_other.m_T_len_key;
     return *this;
+}
+
+int Link_2_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
+    const int wkl_version_io_work = lk_2_file.Get_no_version(lk_1_direction, ms_name_class, ms_version_io);
+    if (wkl_version_io_work == 1 || wkl_version_io_work == 2) {
+        lk_2_file.Read_Write_int(lk_1_direction, m_no_word_left, "m_no_word_left");
+        lk_2_file.Read_Write_int(lk_1_direction, m_no_word_right, "m_no_word_right");
+        Report_old_dictionary("Link_2_Word::Read_Write", wkl_version_io_work);
+    }
+    if (wkl_version_io_work != ms_version_io) {
+        Report_end(Form_named_int(Report_site("Link_2_Word::Read_Write"),
+                                  " Link_2_Word Read_Write wkl_version_io_work no エラー   "_sj,
+                                  "wkl_version_io_work", wkl_version_io_work));
+    }
+    lk_2_file.Read_Write_int(lk_1_direction, m_no_word_left, "m_no_word_left");
+    lk_2_file.Read_Write_int(lk_1_direction, m_no_word_right, "m_no_word_right");
+    lk_2_file.Read_Write_int(lk_1_direction, m_T_len_key, "m_T_len_key");
+    Read_Write_word(lk_1_direction, lk_2_file);
+    return 1;
 }
 
 int Link_2_Word::Hantei_print(int lk_select) const {

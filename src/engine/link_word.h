@@ -56,6 +56,10 @@ public:
     virtual void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
                                   const Word_tables& lk_3_tables) const;
 
+    // The word part of a dictionary record: key, both counts, containing keys, kind bits, document pairs
+    // (Int_pair records), both independent counts. Reading checks every count against the bytes left.
+    void Read_Write_word(int lk_1_direction, File0_Class& lk_2_file);
+
     // The entry of key lk_2_no_word (named as the report names it): positive keys in the string table,
     // -1 to -99999 in the single-character table, below -100000 in the between-delimiters table. No
     // check against the fill level: callers hold issued keys. Key 0 ends the process with a report.
@@ -80,6 +84,8 @@ public:
 class Link_1_Word final : public Link_Word_Basis {
 public:
     static constexpr const char* ms_name_class = "class Link_1_Word";
+    // Format version this type writes and understands in a dictionary.
+    static constexpr int ms_version_io = 2;
 
     // 1 for the placeholder; else 0 for a cumulative selection, an occurrence in this run or a
     // proofreading hit; else 1.
@@ -99,6 +105,16 @@ public:
     // the table's index report). A table without its placeholder ends the process with a report.
     static int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables);
 
+    // Row of "WordBasisListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
+    // Word_tables as lk_p9_void. Defined with the result lists.
+    int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
+               const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
+               const Print_pass& lk_7_pass) const;
+
+    // m_WCHAR, then the word part (class header "class Link_1_Word" version 2). A version-1 record ends
+    // the process asking for a new dictionary. Answers 1.
+    int Read_Write(int lk_1_direction, File0_Class& lk_2_file);
+
     char16_t m_WCHAR = 0;  // the character
 };
 
@@ -106,6 +122,8 @@ public:
 class Link_2_Word final : public Link_Word_Basis {
 public:
     static constexpr const char* ms_name_class = "class Link_2_Word";
+    // Format version this type writes and understands in a dictionary.
+    static constexpr int ms_version_io = 3;
 
     Link_2_Word() = default;
     // The slot copy rule plus both part keys and the length; the cached text is not copied.
@@ -131,6 +149,16 @@ public:
     std::u16string_view Ref_T_wstring() const {
         return {m_T_wstring.begin(), std::size_t(m_T_wstring.size())};
     }
+
+    // Row of "WordExtListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
+    // Word_tables as lk_p9_void. Defined with the result lists.
+    int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
+               const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
+               const Print_pass& lk_7_pass) const;
+
+    // Left key, right key, length, then the word part (class header "class Link_2_Word" version 3).
+    // Version-1 and -2 records end the process asking for a new dictionary. Answers 1.
+    int Read_Write(int lk_1_direction, File0_Class& lk_2_file);
 
     int m_no_word_left = 0;              // key of the left word (0 only in the placeholder)
     int m_no_word_right = 0;             // key of the right word (0 only in the placeholder)

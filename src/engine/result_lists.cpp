@@ -1,0 +1,444 @@
+#include "engine/result_lists.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+#include <unordered_set>
+
+#include "engine/defines.h"
+#include "foundation/error_report.h"
+#include "foundation/t_list.h"
+#include "foundation/text_file.h"
+#include "foundation/text_helpers.h"
+#include "platform/code_page.h"
+
+namespace tavrik {
+namespace {
+
+constexpr const char* kSeparator = "\t";
+
+void Put_tab(std::ostream& lk_stream) {
+    lk_stream << std::setw(1) << kSeparator;
+}
+
+template <class Value>
+void Put_cell(std::ostream& lk_stream, const Value& lk_value) {
+    lk_stream << lk_value;
+    Put_tab(lk_stream);
+}
+
+// Keys of the bound-word list and of the link cells are shown unsigned.
+std::uint32_t As_unsigned(int lk_value) {
+    return static_cast<std::uint32_t>(lk_value);
+}
+
+const Word_tables& Tables_of(const Print_pass& lk_pass, const char* lk_function) {
+    if (lk_pass.m_p9_void == nullptr) {
+        Report_end(Form_named_int(Report_site(lk_function), " Print1 lk_p9_void NULL エラー   "_sj,
+                                  "lk_p9_void", 0));
+    }
+    return *static_cast<const Word_tables*>(lk_pass.m_p9_void);
+}
+
+[[noreturn]] void Report_print_function(const char* lk_function, const char* lk_name_type,
+                                        int lk_1_function) {
+    Report_end(Form_named_int(Report_site(lk_function),
+                              std::string(" ") + lk_name_type + " Print1 function no エラー   "_sj,
+                              "lk_1_function", lk_1_function));
+}
+
+[[noreturn]] void Report_print_list_kind(const char* lk_function, const char* lk_name_type,
+                                         int lk_2_Enum_list) {
+    Report_end(Form_named_int(Report_site(lk_function),
+                              std::string(" ") + lk_name_type + " Print1 lk_2_Enum_list no エラー   "_sj,
+                              "lk_2_Enum_list", lk_2_Enum_list));
+}
+
+// Frequency group A (this run, after the cumulative one when asked), frequencies signed.
+void Put_group_a(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word,
+                 int lk_out_kind) {
+    const bool wkl_sw_ruikei = lk_out_kind == 2;
+    if (lk_sw_header) {
+        if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei");
+        Put_cell(lk_stream, "m_hindo_konkai");
+        return;
+    }
+    if (wkl_sw_ruikei) Put_cell(lk_stream, static_cast<int>(lk_word.m_cnt_used));
+    Put_cell(lk_stream, static_cast<int>(lk_word.m_cnt_add));
+}
+
+// Frequency group B: the independent frequencies.
+void Put_group_b(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word,
+                 int lk_out_kind) {
+    const bool wkl_sw_ruikei = lk_out_kind == 2;
+    if (lk_sw_header) {
+        if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei_2");
+        Put_cell(lk_stream, "m_hindo_konkai_2");
+        return;
+    }
+    if (wkl_sw_ruikei) Put_cell(lk_stream, lk_word.m_hindo_ruikei_2);
+    Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
+}
+
+void Put_independent(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word) {
+    if (lk_sw_header) {
+        Put_cell(lk_stream, "m_hindo_ruikei_2");
+        Put_cell(lk_stream, "m_hindo_konkai_2");
+        return;
+    }
+    Put_cell(lk_stream, lk_word.m_hindo_ruikei_2);
+    Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
+}
+
+void Put_link_heading(std::ostream& lk_stream) {
+    Put_cell(lk_stream, "wkl_list_no_word_hasei / cnt");
+    Put_cell(lk_stream, "data2");
+    Put_cell(lk_stream, "wkl_list_no_word_ganyu / cnt");
+    Put_cell(lk_stream, "data3");
+}
+
+// The proofreading hits. Nothing fills m_list_p_check_kousei before the proofreading check exists, so a
+// data row always ends before this group.
+void Put_check_group(std::ostream& lk_stream, bool lk_sw_header) {
+    if (!lk_sw_header) return;
+    Put_cell(lk_stream, "m_level_error");
+    Put_cell(lk_stream, "m_msg_error");
+    Put_cell(lk_stream, "m_setumei");
+    Put_cell(lk_stream, "m_list_msg_advice");
+}
+
+bool Is_header(int lk_2_Enum_list, const char* lk_function, const char* lk_name_type) {
+    if (lk_2_Enum_list == kEnum_list_header) return true;
+    if (lk_2_Enum_list == kEnum_list_data) return false;
+    Report_print_list_kind(lk_function, lk_name_type, lk_2_Enum_list);
+}
+
+std::string Text_of(const Word_tables& lk_tables, int lk_no_word, int lk_mode) {
+    std::string wkl_text;
+    if (lk_no_word != 0) lk_tables.Return_word_text(*lk_tables.Return_p_word(lk_no_word), lk_mode, wkl_text);
+    return wkl_text;
+}
+
+// The entries of one link cell, sorted.
+std::vector<Link_entry> Make_entries(const std::vector<int>& lk_keys, const Word_tables& lk_tables) {
+    std::vector<Link_entry> wkl_entries;
+    wkl_entries.reserve(lk_keys.size());
+    for (const int wkl_key : lk_keys) wkl_entries.push_back({wkl_key, Text_of(lk_tables, wkl_key, 1)});
+    Sort_link_entries(wkl_entries);
+    return wkl_entries;
+}
+
+// A key set in first-insertion order.
+class Key_order {
+public:
+    void Add(int lk_key) {
+        if (m_set.insert(lk_key).second) m_keys.push_back(lk_key);
+    }
+    std::vector<int> m_keys;
+
+private:
+    std::unordered_set<int> m_set;
+};
+
+// "WordYure.txt" while no variation list exists: the frame and the heading row of an empty list, with
+// the two limits the check is handed.
+int Write_list_yure_empty(std::ostream& lk_stream, const Linkage_Common& lk_common) {
+    const int wkl_function = lk_common.m_no_form_out;
+    if (wkl_function < 2 || wkl_function > 4) {
+        Report_print_function("class_yure::Print1", "class_yure", wkl_function);
+    }
+    Print_frame_head(lk_stream, "", 0, wkl_function, kSeparator, Print_pass());
+    lk_stream << std::right << std::setw(10) << "NO" << kSeparator;
+    for (const char* wkl_heading : {"word_hikaku", "word_length", "hindo_konkai", "hindo_ruikei",
+                                    "cnt_unmatch_", "pos_len_string_match", "m_bunsyou_cnt"}) {
+        Put_cell(lk_stream, wkl_heading);
+    }
+    lk_stream << " ゆれ判定　上限値 : "_sj << lk_common.m_limit_upper_yure << kSeparator
+              << " ゆれ判定　対象文字列長さ下限値 : "_sj << lk_common.m_limit_lower_yure_object << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int Return_select_print(const Linkage_Common& lk_common) {
+    int wkl_select = 0;
+    if (lk_common.m_sw_use_dictionary == 1) wkl_select |= 1;
+    if (lk_common.m_out_kind == 2) wkl_select |= 2;
+    if (lk_common.m_sw_full_print == 1) wkl_select |= 4;
+    return wkl_select;
+}
+
+std::string Return_word_text_tables(const void* lk_p9_void, const void* /*lk_p10_void*/, int lk_no_word,
+                                    int lk_mode) {
+    return Text_of(*static_cast<const Word_tables*>(lk_p9_void), lk_no_word, lk_mode);
+}
+
+Print_pass Make_print_pass(const Linkage_Common& lk_common, const Word_tables& lk_tables) {
+    Print_pass wkl_pass;
+    // The input list shows bind keys of between-delimiters words too, so the texts need all three tables.
+    wkl_pass.m_p9_void = &lk_tables;
+    wkl_pass.m_p10_void = &lk_tables;
+    wkl_pass.m_p_word_text = &Return_word_text_tables;
+    wkl_pass.m_out_kind = lk_common.m_out_kind;
+    wkl_pass.m_select = Return_select_print(lk_common);
+    return wkl_pass;
+}
+
+void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tables,
+                       std::vector<int>& lk_out_hasei, std::vector<int>& lk_out_ganyu) {
+    Key_order wkl_hasei;
+    Key_order wkl_ganyu;
+    for (const int wkl_key : lk_word.m_T_list_no_word_ganyu) {
+        if (wkl_key != lk_word.m_no_key) wkl_ganyu.Add(wkl_key);
+    }
+    // A word reached a second time adds nothing: its first visit already added its keys and walked its
+    // whole subtree (bound words only grow, so the walk has no cycle). Skipping it keeps frequent
+    // characters linear in their derived words.
+    std::unordered_set<int> wkl_visited;
+    std::vector<int> wkl_pending;  // words still to visit, the next one last
+    const auto Push_children = [&](const Link_Word_Basis& lk_parent) {
+        const Key_list& wkl_children = lk_parent.m_T_list_no_word_refer_to;
+        for (auto wkl_it = wkl_children.end(); wkl_it != wkl_children.begin();) {
+            wkl_pending.push_back(*--wkl_it);
+        }
+    };
+    Push_children(lk_word);
+    while (!wkl_pending.empty()) {
+        const int wkl_key = wkl_pending.back();
+        wkl_pending.pop_back();
+        if (!wkl_visited.insert(wkl_key).second) continue;
+        const Link_Word_Basis& wkl_derived = *lk_tables.Return_p_word(wkl_key);
+        if ((wkl_derived.m_attribute_word & DEFINE_bit11_Contained) != 0) wkl_hasei.Add(wkl_key);
+        for (const int wkl_key_ganyu : wkl_derived.m_T_list_no_word_ganyu) wkl_ganyu.Add(wkl_key_ganyu);
+        Push_children(wkl_derived);
+    }
+    lk_out_hasei = std::move(wkl_hasei.m_keys);
+    lk_out_ganyu = std::move(wkl_ganyu.m_keys);
+}
+
+void Sort_link_exchange(std::vector<Link_entry>& lk_entries) {
+    const std::size_t wkl_cnt = lk_entries.size();
+    for (std::size_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+        for (std::size_t wkl_j = wkl_i + 1; wkl_j < wkl_cnt; ++wkl_j) {
+            // std::string compares as unsigned bytes.
+            if (lk_entries[wkl_j].m_text < lk_entries[wkl_i].m_text) {
+                std::swap(lk_entries[wkl_i], lk_entries[wkl_j]);
+            }
+        }
+    }
+}
+
+void Sort_link_entries(std::vector<Link_entry>& lk_entries) {
+    const auto Less = [](const Link_entry& lk_a, const Link_entry& lk_b) {
+        return lk_a.m_text < lk_b.m_text;
+    };
+    std::vector<Link_entry> wkl_sorted = lk_entries;
+    std::sort(wkl_sorted.begin(), wkl_sorted.end(), Less);
+    const auto wkl_equal = std::adjacent_find(
+        wkl_sorted.begin(), wkl_sorted.end(),
+        [](const Link_entry& lk_a, const Link_entry& lk_b) { return lk_a.m_text == lk_b.m_text; });
+    // Distinct texts have one ascending order; equal ones come out in the exchange sort's own order.
+    if (wkl_equal != wkl_sorted.end()) {
+        Sort_link_exchange(lk_entries);
+        return;
+    }
+    lk_entries = std::move(wkl_sorted);
+}
+
+std::string Form_link_cell(const std::vector<Link_entry>& lk_entries) {
+    if (lk_entries.empty()) return {};
+    std::ostringstream wkl_cell;
+    wkl_cell << "=";
+    bool wkl_sw_first = true;
+    for (const Link_entry& wkl_entry : lk_entries) {
+        if (!wkl_sw_first) wkl_cell << "&char(10)&";
+        wkl_sw_first = false;
+        wkl_cell << '"' << std::right << std::setw(5) << As_unsigned(wkl_entry.m_no_key) << std::setw(0)
+                 << "<" << wkl_entry.m_text << ">" << '"';
+    }
+    return wkl_cell.str();
+}
+
+void Put_link_group(std::ostream& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
+    std::vector<int> wkl_hasei;
+    std::vector<int> wkl_ganyu;
+    Collect_link_sets(lk_word, lk_tables, wkl_hasei, wkl_ganyu);
+    lk_stream << std::right << std::setw(5) << wkl_hasei.size();
+    Put_tab(lk_stream);
+    Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
+    lk_stream << std::right << std::setw(5) << wkl_ganyu.size();
+    Put_tab(lk_stream);
+    Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_ganyu, lk_tables)));
+}
+
+int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream,
+                        int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
+                        const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
+    constexpr const char* kFunction = "Link_1_Word::Print1";
+    std::ostream& o = lk_3_stream;
+    const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_1_Word");
+    if (lk_1_function < 2 || lk_1_function > 4)
+        Report_print_function(kFunction, "Link_1_Word", lk_1_function);
+    if (wkl_sw_header) {
+        Put_cell(o, "m_WCHAR");
+        if (lk_1_function == 3) Put_cell(o, "m_no_key");
+    } else {
+        char wkl_buffer[3];
+        Wchar_to_mb(1, m_WCHAR, wkl_buffer);
+        Put_cell(o, static_cast<const char*>(wkl_buffer));
+        if (lk_1_function == 3) Put_cell(o, m_no_key);
+    }
+    Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+    if (lk_1_function == 3) {
+        Put_independent(o, wkl_sw_header, *this);
+        if (wkl_sw_header) {
+            Put_link_heading(o);
+        } else {
+            Put_link_group(o, *this, Tables_of(lk_7_pass, kFunction));
+        }
+    }
+    Put_check_group(o, wkl_sw_header);
+    return 1;
+}
+
+int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream,
+                        int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
+                        const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
+    constexpr const char* kFunction = "Link_2_Word::Print1";
+    std::ostream& o = lk_3_stream;
+    const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_2_Word");
+    if (lk_1_function < 2 || lk_1_function > 4)
+        Report_print_function(kFunction, "Link_2_Word", lk_1_function);
+    const Word_tables* wkl_p_tables = wkl_sw_header ? nullptr : &Tables_of(lk_7_pass, kFunction);
+    const auto Text = [&](int lk_no_word) { return Text_of(*wkl_p_tables, lk_no_word, 1); };
+    switch (lk_1_function) {
+        case 2:
+            Put_cell(o, wkl_sw_header ? std::string(" Word ") : Text(m_no_key));
+            Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+            if (wkl_sw_header) {
+                Put_cell(o, " m_T_len_key ");
+            } else {
+                Put_cell(o, m_T_len_key);
+            }
+            Put_group_b(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+            break;
+        case 3:
+            if (wkl_sw_header) {
+                for (const char* wkl_heading :
+                     {"Word", "m_no_word_left", "1 Word ", "m_no_word_right", " 2 Word", "m_no_key"}) {
+                    Put_cell(o, wkl_heading);
+                }
+            } else {
+                Put_cell(o, Text(m_no_key));
+                Put_cell(o, As_unsigned(m_no_word_left));
+                Put_cell(o, Text(m_no_word_left));
+                Put_cell(o, As_unsigned(m_no_word_right));
+                Put_cell(o, Text(m_no_word_right));
+                Put_cell(o, As_unsigned(m_no_key));
+            }
+            Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+            Put_independent(o, wkl_sw_header, *this);
+            break;
+        case 4:
+            Put_cell(o, wkl_sw_header ? std::string(" Word ") : Text(m_no_key));
+            // The workbook reads the frequencies twice in this layout.
+            Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+            Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
+            break;
+    }
+    if (wkl_sw_header) {
+        Put_link_heading(o);
+    } else {
+        Put_link_group(o, *this, *wkl_p_tables);
+    }
+    Put_check_group(o, wkl_sw_header);
+    return 1;
+}
+
+int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sources& lk_sources) {
+    const Linkage_Common& wkl_common = lk_sources.m_common;
+    Word_tables& wkl_tables = lk_sources.m_tables;
+    Print_pass wkl_pass = Make_print_pass(wkl_common, wkl_tables);
+    const int wkl_function = wkl_common.m_no_form_out;
+    switch (lk_1_function) {
+        case 1: {
+            // Only the debug mode lists the stream; the frame is written either way.
+            T_List<Class_link_wchar_input> wkl_list;
+            std::vector<Class_link_wchar_input> wkl_records;
+            if (wkl_common.m_debug_mode == "ON") {
+                const Char_stream& wkl_stream = lk_sources.m_stream;
+                wkl_records.resize(wkl_stream.Size());
+                for (std::size_t wkl_i = 0; wkl_i < wkl_stream.Size(); ++wkl_i) {
+                    const Stream_item& wkl_item = wkl_stream[wkl_i];
+                    Class_link_wchar_input& wkl_record = wkl_records[wkl_i];
+                    wkl_record.m_no_word = wkl_item.m_no_word;
+                    wkl_record.m_no_word_bind = wkl_item.m_no_word_bind;
+                    wkl_record.m_attribute = wkl_item.m_attribute;
+                    wkl_record.m_inhibit = wkl_item.Inhibit();
+                    wkl_record.m_no_file_bunsyou = wkl_item.m_no_file_bunsyou;
+                    wkl_record.m_cnt_used = wkl_item.m_no_line;
+                    wkl_list.Add(&wkl_record);
+                }
+            }
+            // The input items carry this run's count only.
+            wkl_pass.m_out_kind = 1;
+            wkl_pass.m_sw_extra = true;
+            wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
+            return wkl_list.Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
+        }
+        case 2:
+        case 3:
+            wkl_pass.m_sw_extra = true;
+            wkl_pass.m_text_extra = std::to_string(wkl_common.m_out_kind);
+            if (lk_1_function == 2) {
+                return wkl_tables.m_p_table_Link_1_Word->Print1(lk_2_stream, wkl_function, kSeparator,
+                                                                wkl_pass);
+            }
+            return wkl_tables.m_p_table_Link_2_Word->Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
+        case 4:
+            // The element-only print of function 102: each item's text in mode 2, nothing between them.
+            for (const Stream_item& wkl_item : lk_sources.m_stream.Items()) {
+                lk_2_stream << Text_of(wkl_tables, wkl_item.m_no_word, 2);
+            }
+            return 1;
+        case 5:
+            return Write_list_yure_empty(lk_2_stream, wkl_common);
+        case 6:
+            wkl_pass.m_sw_extra = true;
+            wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
+            return lk_sources.m_list_history.Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
+        default:
+            Report_end(Form_named_int(Report_site("No_Char_Control::Write_ofstram"),
+                                      "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
+    }
+}
+
+int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Result_sources& lk_sources) {
+    FileS0_Class wkl_file;
+    wkl_file.Open(kOpen_output, lk_2_name_file, Report_site("No_Char_Control::Write_ofstram"),
+                  lk_sources.m_common.m_limit_display_input);
+    Write_ofstram(lk_1_function, wkl_file.Out(), lk_sources);
+    wkl_file.Close();
+    return 1;
+}
+
+int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources) {
+    if (lk_1_function < 1 || lk_1_function > 3) {
+        Report_end(Form_named_int(Report_site("No_Char_Control::Write_ofstram_main"),
+                                  "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
+    }
+    if (lk_1_function == 1) {
+        Write_ofstram(1, std::string("WordInputListA.txt"), lk_sources);
+        Write_ofstram(2, std::string("WordBasisListA.txt"), lk_sources);
+        Write_ofstram(3, std::string("WordExtListA.txt"), lk_sources);
+        Write_ofstram(4, std::string("WordListOutA.txt"), lk_sources);
+        Write_ofstram(5, std::string("WordYure.txt"), lk_sources);
+    }
+    // Kinds 1 and 3 add this run's history record first; the record is built by the run controller,
+    // which does not exist yet, so the list is written as handed in.
+    Write_ofstram(6, std::string("WordHistoryA.txt"), lk_sources);
+    return 1;
+}
+
+}  // namespace tavrik
