@@ -1,9 +1,10 @@
 // Binding a generated Japanese corpus (read by the document reader into 100 documents, every kind in
-// group 1, bind limit 5, length limit 10): time of the passes, MB/s of UTF-8 input and peak memory, beside
-// a suffix-array enumeration of the same strings (every substring of 2 to 10 characters within one
-// document occurring at least 5 times, overlapping occurrences counted). Both report the number of
-// strings and the sum of their frequencies, which must agree. Each side runs in its own child process so
-// its peak is its own.
+// group 1, bind limit 5, length limit 10, word runs of up to 5 words): time of the passes, MB/s of UTF-8
+// input and peak memory, beside a suffix-array enumeration of the same strings (every substring of 2 to
+// 10 characters within one document occurring at least 5 times, overlapping occurrences counted). Both
+// report the number of strings and the sum of their frequencies, which must agree. Each side runs in its
+// own child process so its peak is its own. The later sub-stages of the bind (word runs, exclusive
+// frequencies, contained strings) are timed after the passes, as the run calls them.
 //
 //     build-release/bin/tavrik_bench_bind [megabytes ...]   (default 10 100)
 
@@ -24,6 +25,8 @@
 #include "corpus.h"
 #include "engine/bind.h"
 #include "engine/document_reader.h"
+#include "engine/frequencies.h"
+#include "engine/kugirikan.h"
 #include "platform/platform.h"
 
 namespace tavrik {
@@ -32,6 +35,8 @@ namespace {
 constexpr int kLimit_bind = 5;
 constexpr int kLimit_length = 10;
 constexpr int kDocuments = 100;
+// Words in a run between form feeds: what a user would set for phrase lists.
+constexpr int kLimit_runs = 5;
 
 struct Result {
     double m_seconds = 0;
@@ -41,7 +46,27 @@ struct Result {
     std::uint64_t m_sum_hindo = 0;
     std::uint64_t m_cnt_items = 0;
     std::uint64_t m_cnt_document_pairs = 0;  // per-document entries of the bound words
+    // Sub-stages (2) to (4): time, peak memory once each is done, and what they made.
+    double m_seconds_stage[3] = {0, 0, 0};
+    long m_peak_stage_kib[3] = {0, 0, 0};
+    std::uint64_t m_cnt_runs = 0;
+    std::uint64_t m_sum_runs = 0;
+    std::uint64_t m_cnt_run_document_pairs = 0;
+    std::int64_t m_sum_hindo_konkai_2 = 0;
 };
+
+// The kinds of group lk_no_group, as the run forms its passes.
+int Bitset_of_group(const Linkage_Common& lk_settings, int lk_no_group) {
+    int bitset = 0;
+    if (lk_settings.m_no_group_kugiri == lk_no_group)
+        bitset |= DEFINE_bit5_Kugiri_Last | DEFINE_bit6_Kugiri_Top;
+    if (lk_settings.m_no_group_kanji == lk_no_group) bitset |= DEFINE_bit0_Kanji;
+    if (lk_settings.m_no_group_hiragana == lk_no_group) bitset |= DEFINE_bit1_Hiragana;
+    if (lk_settings.m_no_group_katakana == lk_no_group) bitset |= DEFINE_bit2_Katakana;
+    if (lk_settings.m_no_group_eiji == lk_no_group) bitset |= DEFINE_bit3_Eiji;
+    if (lk_settings.m_no_group_suji == lk_no_group) bitset |= DEFINE_bit4_Suji;
+    return bitset;
+}
 
 long Resident_kib() {
     std::ifstream statm("/proc/self/statm");
@@ -93,9 +118,10 @@ struct Read_corpus {
         settings.m_sw_omit_NL = kSw_on;
         settings.m_limit_bind = kLimit_bind;
         settings.m_limit_length_bind = kLimit_length;
+        settings.m_limit_bind_string_kugiri = kLimit_runs;
         settings.m_no_group_kanji = settings.m_no_group_hiragana = settings.m_no_group_katakana = 1;
         settings.m_no_group_eiji = settings.m_no_group_suji = settings.m_no_group_kugiri = 1;
-        tables.Create_empty_tables(100000, 90000000, 1000);
+        tables.Create_empty_tables(100000, 90000000, 90000000);
         stream.Reserve(Count_items_at_most(lk_documents, kCode_utf8));
         for (const Document_entry& document : lk_documents) {
             if (Set_int_list_From_word_file(2, document, settings, parts) == 1) {
@@ -112,18 +138,45 @@ Result Run_bind(const Document_list& lk_documents) {
     result.m_after_read_kib = Resident_kib();
     result.m_cnt_items = corpus.stream.Size();
     class_kugiri kugiri;
-    Recording_progress progress;
-    Stage_timer timer;
-    timer.Start();
+    const Linkage_Common& settings = corpus.settings;
     const auto start = std::chrono::steady_clock::now();
-    if (Bind_Main(corpus.settings, corpus.stream, kugiri, corpus.tables, progress, timer) != 2) {
-        std::fprintf(stderr, "string table full\n");
+    for (int group = 1; group <= 7; ++group) {
+        const int bitset = Bitset_of_group(settings, group);
+        if (bitset == 0) continue;
+        if (Bind4(settings.m_limit_bind, corpus.stream, bitset, settings.m_limit_length_bind, kugiri,
+                  settings.m_sw_kugiri_string, corpus.tables) == 1) {
+            std::fprintf(stderr, "string table full\n");
+            std::_Exit(1);
+        }
+    }
+    auto mark = std::chrono::steady_clock::now();
+    result.m_seconds = std::chrono::duration<double>(mark - start).count();
+    result.m_peak_kib = Peak_kib();
+    const auto Take_time = [&](int lk_stage) {
+        const auto now = std::chrono::steady_clock::now();
+        result.m_seconds_stage[lk_stage] = std::chrono::duration<double>(now - mark).count();
+        result.m_peak_stage_kib[lk_stage] = Peak_kib();
+        mark = now;
+    };
+    if (Bind_Word_Kugirikan(corpus.stream, settings.m_limit_bind_string_kugiri, corpus.tables) == 1) {
+        std::fprintf(stderr, "between-delimiters table full\n");
         std::_Exit(1);
     }
-    result.m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.m_peak_kib = Peak_kib();
+    Take_time(0);
+    Set_hindo_konkai_2(corpus.stream, corpus.tables);
+    Take_time(1);
+    Set_word_ganyu(corpus.stream, corpus.tables, settings.m_limit_bind);
+    Take_time(2);
+    const T_Array_Save<Link_2_Word>& runs = *corpus.tables.m_p_table_Link_2_Word_Kugirimojikan;
+    for (int i = 1; i <= runs.m_index_last; ++i) {
+        ++result.m_cnt_runs;
+        result.m_sum_runs += runs[i].m_cnt_add;
+        result.m_cnt_run_document_pairs +=
+            static_cast<std::uint64_t>(runs[i].m_T_list_no_file_bunsyou.size());
+    }
     const T_Array_Save<Link_2_Word>& table = *corpus.tables.m_p_table_Link_2_Word;
     for (int i = 1; i <= table.m_index_last; ++i) {
+        result.m_sum_hindo_konkai_2 += table[i].m_hindo_konkai_2;
         if ((table[i].m_attribute_word & DEFINE_bit24_Bound) == 0) continue;
         ++result.m_cnt_strings;
         result.m_sum_hindo += table[i].m_cnt_add;
@@ -268,6 +321,23 @@ int main(int argc, char** argv) {
         Print("bind (1)", bind, mb);
         std::printf("                %llu document pairs in the bound words (%zu bytes a word slot)\n",
                     static_cast<unsigned long long>(bind.m_cnt_document_pairs), sizeof(Link_2_Word));
+        static const char* const kStage_names[3] = {"runs (2)", "exclusive (3)", "contained (4)"};
+        double seconds_later = 0;
+        for (int stage = 0; stage < 3; ++stage) {
+            std::printf("  %-13s %8.2f s  %8.2f MB/s  peak %7.0f MB\n", kStage_names[stage],
+                        bind.m_seconds_stage[stage], mb / bind.m_seconds_stage[stage],
+                        bind.m_peak_stage_kib[stage] / 1024.0);
+            seconds_later += bind.m_seconds_stage[stage];
+        }
+        std::printf("  (2)-(4)       %8.2f s  (%s than (1))\n", seconds_later,
+                    seconds_later <= bind.m_seconds ? "no slower" : "SLOWER");
+        std::printf(
+            "                %llu runs of up to %d words, %llu occurrences, %llu document pairs; "
+            "exclusive frequency sum %lld\n",
+            static_cast<unsigned long long>(bind.m_cnt_runs), kLimit_runs,
+            static_cast<unsigned long long>(bind.m_sum_runs),
+            static_cast<unsigned long long>(bind.m_cnt_run_document_pairs),
+            static_cast<long long>(bind.m_sum_hindo_konkai_2));
         Print("suffix array", suffix, mb);
         const bool agree =
             bind.m_cnt_strings == suffix.m_cnt_strings && bind.m_sum_hindo == suffix.m_sum_hindo;

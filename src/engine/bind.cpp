@@ -91,13 +91,13 @@ void Info_Bind_map::Clear() {
 }
 
 void Info_Bind_map::Release() {
-    std::vector<Entry>().swap(m_entries);
+    decltype(m_entries)().swap(m_entries);
     std::vector<std::uint32_t>().swap(m_used);
     m_mask = 0;
 }
 
 void Info_Bind_map::Rehash(std::size_t lk_capacity) {
-    std::vector<Entry> wkl_old;
+    decltype(m_entries) wkl_old;
     wkl_old.swap(m_entries);
     m_entries.assign(lk_capacity, Entry{0, kNone});
     m_mask = lk_capacity - 1;
@@ -114,6 +114,11 @@ void Info_Bind_map::Rehash(std::size_t lk_capacity) {
 // ---------------------------------------------------------------------------------------------------
 // Candidate queue
 
+void Info_Bind_queue::Reserve_positions(std::size_t lk_cnt) {
+    m_positions[0].reserve(lk_cnt);
+    m_positions[1].reserve(lk_cnt);
+}
+
 std::uint32_t Info_Bind_queue::Append(const Info_Bind& lk_template) {
     Info_Bind& wkl_candidate = m_list.emplace_back(lk_template);
     wkl_candidate.m_len_bind = 0;
@@ -125,7 +130,7 @@ const std::vector<std::uint32_t>& Info_Bind_queue::Remove_below(std::uint32_t lk
                                                                 int lk_limit_bind, int lk_limit_length) {
     const std::uint32_t wkl_end = Ref_index_end();
     m_remap.assign(wkl_end - lk_index_from, Info_Bind_map::kNone);
-    std::vector<std::uint32_t>& wkl_positions = m_positions[1 - m_cur];
+    Index_array& wkl_positions = m_positions[1 - m_cur];
     std::size_t wkl_fill = wkl_positions.size();
     std::uint32_t wkl_index_out = lk_index_from;
     for (std::uint32_t wkl_index = lk_index_from; wkl_index < wkl_end; ++wkl_index) {
@@ -191,6 +196,40 @@ std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,
     return wkl_index;
 }
 
+namespace {
+
+// Add_Info_Bind_list_list for an extension of the head: a single-character right key is found by index
+// rather than by hashing the pair, and the length comes from the head's word.
+std::uint32_t Add_extension(int lk_no_word_right, int lk_no_word_left, int lk_len_left,
+                            std::uint32_t lk_index_position, Info_Bind_queue& lk_queue, Info_Bind_map& lk_map,
+                            const Info_Bind& lk_template, const Word_tables& lk_tables) {
+    if (lk_no_word_right >= 0) {
+        return Add_Info_Bind_list_list(lk_no_word_right, lk_no_word_left, lk_index_position, lk_queue, lk_map,
+                                       lk_template, lk_tables);
+    }
+    std::vector<std::uint32_t>& wkl_by_right = lk_queue.Ref_by_right();
+    const auto wkl_slot = static_cast<std::size_t>(-static_cast<std::int64_t>(lk_no_word_right));
+    if (wkl_slot >= wkl_by_right.size()) wkl_by_right.resize(wkl_slot + 1, Info_Bind_map::kNone);
+    std::uint32_t wkl_index = wkl_by_right[wkl_slot];
+    if (wkl_index == Info_Bind_map::kNone) {
+        wkl_index = lk_queue.Append(lk_template);
+        wkl_by_right[wkl_slot] = wkl_index;
+        Info_Bind& wkl_new = lk_queue[wkl_index];
+        wkl_new.m_no_word_left = lk_no_word_left;
+        wkl_new.m_no_word_right = lk_no_word_right;
+        const Link_Word_Basis* wkl_p_right = lk_tables.Return_p_word(lk_no_word_right);
+        if (wkl_p_right == nullptr) {
+            Report_end(Form_named_pointer(Report_site("No_Char_Control::Add_Info_Bind_list_list"),
+                                          " Pgm logic error  ", "wkl_p_Link_Word_Basis", 0));
+        }
+        wkl_new.m_len_bind = lk_len_left + wkl_p_right->Ref_T_len_key();
+    }
+    ++lk_queue[wkl_index].m_cnt_position;
+    return wkl_index;
+}
+
+}  // namespace
+
 int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_queue& lk_queue,
                int lk_bitset, Info_Bind_map& lk_map, Word_tables& lk_tables, int lk_limit_bind,
                int lk_limit_length_bind) {
@@ -217,15 +256,18 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
     const std::uint32_t wkl_index_new = lk_queue.Ref_index_end();
     const std::size_t wkl_size = lk_stream.Size();
     const std::uint32_t* wkl_p_positions = lk_queue.Ref_positions(lk_candidate);
+    const int wkl_len_word = wkl_word.Ref_T_len_key();
     // The extension of each occurrence, placed once the counts are known.
-    std::vector<std::uint32_t>& wkl_extension = lk_queue.Ref_extensions();
+    Info_Bind_queue::Index_array& wkl_extension = lk_queue.Ref_extensions();
     wkl_extension.assign(wkl_cnt, Info_Bind_map::kNone);
-    // Occurrences are far apart in a large stream: ask for them ahead.
+    // Occurrences are far apart in a large stream: ask for them ahead, past this candidate's last into
+    // those of the next ones, as most candidates have too few occurrences to hide the wait on their own.
     constexpr std::uint32_t kAhead = 16;
+    const std::size_t wkl_cnt_ahead = lk_queue.Ref_cnt_positions_from(lk_candidate);
     const std::uint32_t wkl_len_left =
         static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
     for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
-        if (wkl_n + kAhead < wkl_cnt) {
+        if (wkl_n + kAhead < wkl_cnt_ahead) {
             const std::uint32_t wkl_ahead = wkl_p_positions[wkl_n + kAhead];
             __builtin_prefetch(&lk_stream[wkl_ahead], 1);
             if (wkl_ahead + wkl_len_left + 1 < wkl_size)
@@ -277,12 +319,18 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
             }
             if (wkl_sw_extend) {
                 wkl_extension[wkl_n] =
-                    Add_Info_Bind_list_list(wkl_item_after.m_no_word, wkl_no_word, wkl_index_position,
-                                            lk_queue, lk_map, lk_candidate, lk_tables);
+                    Add_extension(wkl_item_after.m_no_word, wkl_no_word, wkl_len_word, wkl_index_position,
+                                  lk_queue, lk_map, lk_candidate, lk_tables);
             }
         }
     }
     lk_map.Clear();
+    std::vector<std::uint32_t>& wkl_by_right = lk_queue.Ref_by_right();
+    for (std::uint32_t wkl_index = wkl_index_new; wkl_index < lk_queue.Ref_index_end(); ++wkl_index) {
+        const int wkl_right = lk_queue[wkl_index].m_no_word_right;
+        if (wkl_right < 0 && static_cast<std::size_t>(-wkl_right) < wkl_by_right.size())
+            wkl_by_right[static_cast<std::size_t>(-wkl_right)] = Info_Bind_map::kNone;
+    }
     lk_tables.Return_p_word(wkl_no_word_left)->m_T_list_no_word_refer_to.Add_once(wkl_no_word);
 
     // Extensions that cannot be bound would only leave the queue unbound: drop them before placing.
@@ -335,25 +383,31 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     const bool wkl_sw_kugiri = lk_sw_kugiri_string == kSw_on;
 
     // Collect: every neighbouring pair whose kinds and marks allow a string to start and grow. The
-    // first walk counts, the second places the occurrences of the candidates that survive the prune.
+    // walk counts and notes each position's candidate, so placing the survivors of the prune needs no
+    // second lookup.
+    wkl_queue.Reserve_positions(wkl_size);
+    Info_Bind_queue::Index_array wkl_candidate_of(wkl_size - 1);
     Info_Bind wkl_template;
     for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
-        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) continue;
-        Add_Info_Bind_list_list(lk_stream[wkl_i + 1].m_no_word, lk_stream[wkl_i].m_no_word_bind,
-                                static_cast<std::uint32_t>(wkl_i), wkl_queue, wkl_map, wkl_template,
-                                lk_tables);
+        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) {
+            wkl_candidate_of[wkl_i] = Info_Bind_map::kNone;
+            continue;
+        }
+        wkl_candidate_of[wkl_i] = Add_Info_Bind_list_list(
+            lk_stream[wkl_i + 1].m_no_word, lk_stream[wkl_i].m_no_word_bind,
+            static_cast<std::uint32_t>(wkl_i), wkl_queue, wkl_map, wkl_template, lk_tables);
     }
+    wkl_map.Release();
     // Prune.
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
     for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
-        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) continue;
-        const std::uint32_t wkl_index =
-            wkl_remap[wkl_map.Find(lk_stream[wkl_i].m_no_word_bind, lk_stream[wkl_i + 1].m_no_word)];
+        if (wkl_candidate_of[wkl_i] == Info_Bind_map::kNone) continue;
+        const std::uint32_t wkl_index = wkl_remap[wkl_candidate_of[wkl_i]];
         if (wkl_index != Info_Bind_map::kNone)
             wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
     }
-    wkl_map.Release();
+    Info_Bind_queue::Index_array().swap(wkl_candidate_of);
 
     // Bind breadth first: extensions go to the end, so every string of one length is bound before any
     // longer one, and an extension has all its occurrences when it reaches the head.

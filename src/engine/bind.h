@@ -15,6 +15,7 @@
 #include "engine/progress.h"
 #include "engine/word_tables.h"
 #include "foundation/run_log.h"
+#include "platform/huge_page_allocator.h"
 
 namespace tavrik {
 
@@ -60,7 +61,8 @@ private:
     std::size_t Home(std::uint64_t lk_key) const;
     void Rehash(std::size_t lk_capacity);
 
-    std::vector<Entry> m_entries;
+    // A pass's first map holds a pair per distinct neighbour pair of the stream: huge pages save faults.
+    std::vector<Entry, Huge_page_allocator<Entry>> m_entries;
     std::vector<std::uint32_t> m_used;  // slots filled since the last clear
     std::size_t m_mask = 0;
 };
@@ -72,6 +74,11 @@ private:
 // count of its batch is known, so nothing is allocated per occurrence.
 class Info_Bind_queue {
 public:
+    using Index_array = std::vector<std::uint32_t, Huge_page_allocator<std::uint32_t>>;
+
+    // Room for the occurrences of lk_cnt stream items in both arrays: one length never has more, so
+    // they never move and fill huge pages without copies.
+    void Reserve_positions(std::size_t lk_cnt);
     // The candidate at queue index lk_index.
     Info_Bind& operator[](std::uint32_t lk_index) { return m_list[lk_index - m_index_base]; }
     // Queue index of the first candidate not yet worked.
@@ -95,22 +102,31 @@ public:
     const std::uint32_t* Ref_positions(const Info_Bind& lk_candidate) const {
         return m_positions[m_cur].data() + lk_candidate.m_index_first;
     }
+    // Occurrences from lk_candidate's first to the end of its length's array: the candidates after it
+    // in the queue come next, so their occurrences can be asked for ahead.
+    std::size_t Ref_cnt_positions_from(const Info_Bind& lk_candidate) const {
+        return m_positions[m_cur].size() - lk_candidate.m_index_first;
+    }
     // Moves to the next length when the head has passed the last candidate of this one.
     void Start_length_if_due();
     // Removes the head candidate.
     void Pop_head();
     // Scratch room of Bind4_sub2: the extension candidate of each occurrence of the head.
-    std::vector<std::uint32_t>& Ref_extensions() { return m_extensions; }
+    Index_array& Ref_extensions() { return m_extensions; }
+    // Scratch room of Bind4_sub2: the extension candidate per single-character key (-key), kNone when
+    // none; every extension has the head as its left part, so the right key alone tells them apart.
+    std::vector<std::uint32_t>& Ref_by_right() { return m_by_right; }
 
 private:
     std::vector<Info_Bind> m_list;
     std::uint32_t m_index_base = 0;  // queue index of m_list[0]
     std::uint32_t m_index_head = 0;
     std::uint32_t m_index_length_end = 0;  // queue index one past the length being worked
-    std::vector<std::uint32_t> m_positions[2];
+    Index_array m_positions[2];
     int m_cur = 0;  // m_positions[m_cur]: the length being worked
     std::vector<std::uint32_t> m_remap;
-    std::vector<std::uint32_t> m_extensions;
+    Index_array m_extensions;
+    std::vector<std::uint32_t> m_by_right;
 };
 
 // Finds the candidate of (lk_no_word_left, lk_no_word_right), creating it at the end of the queue from

@@ -1,5 +1,8 @@
 #include "engine/frequencies.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/defines.h"
 
 namespace tavrik {
@@ -10,6 +13,15 @@ template <class T, class F>
 void For_each_entry(T_Array_Save<T>& lk_1_table, F lk_2_function) {
     for (int wkl_index = 1; wkl_index <= lk_1_table.m_index_last; ++wkl_index)
         lk_2_function(lk_1_table[wkl_index]);
+}
+
+// Sub_hindo_konkai_2 done lk_cnt times at once: every part it reaches loses lk_cnt.
+void Sub_hindo_konkai_2_times(Link_Word_Basis& lk_1_word, int lk_2_cnt, Word_tables& lk_3_tables) {
+    if (lk_1_word.Ref_T_len_key() < 2) return;
+    lk_1_word.m_hindo_konkai_2 -= lk_2_cnt;
+    const auto& wkl_self = static_cast<const Link_2_Word&>(lk_1_word);
+    Sub_hindo_konkai_2_times(*lk_3_tables.Return_p_word(wkl_self.m_no_word_right), lk_2_cnt, lk_3_tables);
+    Sub_hindo_konkai_2_times(*lk_3_tables.Return_p_word(wkl_self.m_no_word_left), lk_2_cnt, lk_3_tables);
 }
 
 }  // namespace
@@ -37,17 +49,35 @@ void Copy_hindo_konkai_2(Word_tables& lk_1_tables) {
 }
 
 void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2_tables) {
-    int wkl_len_cover = 0;  // characters still covered by the longest string started so far
-    int wkl_len_prev = 0;   // length of the previous item's string
-    for (const Stream_item& wkl_item : lk_1_stream.Items()) {
+    // The parts of a bound string lose one per occurrence of it, so they are walked once per string with
+    // its count: a long stream binds the same strings over and over, and each part is a cache miss.
+    T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_2_tables.m_p_table_Link_2_Word;
+    const int wkl_index_last = wkl_table_2.m_index_last;
+    std::vector<int> wkl_cnt_bound(static_cast<std::size_t>(wkl_index_last > 0 ? wkl_index_last + 1 : 1), 0);
+    const auto& wkl_items = lk_1_stream.Items();
+    const std::size_t wkl_size = wkl_items.size();
+    constexpr std::size_t kAhead = 16;  // items whose words are asked for ahead
+    int wkl_len_cover = 0;              // characters still covered by the longest string started so far
+    int wkl_len_prev = 0;               // length of the previous item's string
+    for (std::size_t wkl_n = 0; wkl_n < wkl_size; ++wkl_n) {
+        if (wkl_n + kAhead < wkl_size) {
+            const int wkl_no_ahead = wkl_items[wkl_n + kAhead].m_no_word_bind;
+            if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_index_last)
+                __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
+        }
+        const Stream_item& wkl_item = wkl_items[wkl_n];
         Link_Word_Basis& wkl_word = *lk_2_tables.Return_p_word(wkl_item.m_no_word_bind);
         const int wkl_len = wkl_word.Ref_T_len_key();
         if (wkl_len > 1) {
             --lk_2_tables.Return_p_word(wkl_item.m_no_word)->m_hindo_konkai_2;
             // Every proper prefix of two or more characters lies inside this occurrence.
-            const auto& wkl_bound = static_cast<const Link_2_Word&>(wkl_word);
-            lk_2_tables.Return_p_word(wkl_bound.m_no_word_right)->Sub_hindo_konkai_2(lk_2_tables);
-            lk_2_tables.Return_p_word(wkl_bound.m_no_word_left)->Sub_hindo_konkai_2(lk_2_tables);
+            if (wkl_item.m_no_word_bind > 0 && wkl_item.m_no_word_bind <= wkl_index_last) {
+                ++wkl_cnt_bound[static_cast<std::size_t>(wkl_item.m_no_word_bind)];
+            } else {
+                const auto& wkl_bound = static_cast<const Link_2_Word&>(wkl_word);
+                lk_2_tables.Return_p_word(wkl_bound.m_no_word_right)->Sub_hindo_konkai_2(lk_2_tables);
+                lk_2_tables.Return_p_word(wkl_bound.m_no_word_left)->Sub_hindo_konkai_2(lk_2_tables);
+            }
             if (wkl_len > wkl_len_cover) {
                 wkl_len_cover = wkl_len;
             } else {
@@ -59,6 +89,13 @@ void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2
         }
         wkl_len_prev = wkl_len;
         if (wkl_len_cover >= 2) --wkl_len_cover;
+    }
+    for (int wkl_no_word = 1; wkl_no_word <= wkl_index_last; ++wkl_no_word) {
+        const int wkl_cnt = wkl_cnt_bound[static_cast<std::size_t>(wkl_no_word)];
+        if (wkl_cnt == 0) continue;
+        const Link_2_Word& wkl_bound = wkl_table_2[wkl_no_word];
+        Sub_hindo_konkai_2_times(*lk_2_tables.Return_p_word(wkl_bound.m_no_word_right), wkl_cnt, lk_2_tables);
+        Sub_hindo_konkai_2_times(*lk_2_tables.Return_p_word(wkl_bound.m_no_word_left), wkl_cnt, lk_2_tables);
     }
 }
 

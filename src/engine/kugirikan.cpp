@@ -26,12 +26,17 @@ int Bind_runs_from(const std::vector<std::uint32_t>& lk_words, std::size_t lk_fi
                    const Char_stream& lk_stream, Word_tables& lk_tables) {
     int wkl_no_word_left = lk_stream[lk_words[lk_first]].m_no_word_bind;
     int wkl_marker = DEFINE_bit26_Kugirikan_Pair;
+    // A key issued just now is the left part of no pair yet: the lookup is a sure miss on a large map.
+    bool wkl_sw_left_new = false;
     for (std::size_t wkl_i = lk_first + 1;
          wkl_i < lk_words.size() && wkl_i - lk_first < static_cast<std::size_t>(lk_limit); ++wkl_i) {
         const Stream_item& wkl_item = lk_stream[lk_words[wkl_i]];
         const int wkl_no_word_right = wkl_item.m_no_word_bind;
         wkl_marker |= DEFINE_bit25_Kugirikan;
-        int wkl_no_key = lk_tables.m_map_no_key_2int_kugiri.Find(wkl_no_word_left, wkl_no_word_right);
+        int wkl_no_key = wkl_sw_left_new
+                             ? 0
+                             : lk_tables.m_map_no_key_2int_kugiri.Find(wkl_no_word_left, wkl_no_word_right);
+        wkl_sw_left_new = wkl_no_key == 0;
         if (wkl_no_key != 0) {
             Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
             wkl_run.m_attribute_word |= wkl_marker;
@@ -85,6 +90,22 @@ private:
     std::vector<std::uint32_t> m_words;  // stream items where the held words start, oldest first
 };
 
+// At most how many runs the stream can add: lk_limit - 1 per word, a word being a bound string or a
+// character (its extent noted in the stream, so no word is looked up), and no more than the table holds.
+std::size_t Count_runs_at_most(const Char_stream& lk_stream, int lk_limit,
+                               const T_Array_Save<Link_2_Word>& lk_table) {
+    std::size_t wkl_cnt_word = 0;
+    const std::size_t wkl_size = lk_stream.Size();
+    for (std::size_t wkl_index = 0; wkl_index < wkl_size; ++wkl_cnt_word) {
+        const std::size_t wkl_index_last = lk_stream[wkl_index].m_index_last;
+        wkl_index = wkl_index_last >= wkl_index ? wkl_index_last + 1 : wkl_index + 1;
+    }
+    const std::size_t wkl_room = static_cast<std::size_t>(
+        lk_table.m_limit_array > lk_table.m_index_last ? lk_table.m_limit_array - lk_table.m_index_last : 0);
+    const std::size_t wkl_cnt_runs = wkl_cnt_word * static_cast<std::size_t>(lk_limit - 1);
+    return wkl_cnt_runs < wkl_room ? wkl_cnt_runs : wkl_room;
+}
+
 }  // namespace
 
 int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
@@ -92,6 +113,11 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
     // Below two words there is no run to count.
     if (lk_2_limit_bind_string_kugiri < 2) return 2;
     const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_3_tables.m_p_table_Link_1_Word;
+    T_Array_Save<Link_2_Word>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
+    lk_3_tables.m_map_no_key_2int_kugiri.Reserve(
+        lk_3_tables.m_map_no_key_2int_kugiri.size() +
+        Count_runs_at_most(lk_1_stream, lk_2_limit_bind_string_kugiri, wkl_table_runs));
     const std::size_t wkl_cnt_item = lk_1_stream.Size();
     try {
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_1_stream, lk_3_tables);

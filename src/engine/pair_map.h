@@ -4,6 +4,8 @@
 // (words stay for the whole run), so no tombstones are needed.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +104,7 @@ private:
             Report_end(Form_named_int(Report_site("Pair_map::Rehash"), "  memory get error  ", "lk_capacity",
                                       static_cast<int>(lk_capacity > 0x7FFFFFFF ? 0x7FFFFFFF : lk_capacity)));
         }
+        Advise_huge_pages(wkl_p_new, lk_capacity * sizeof(Entry));
         Entry* wkl_p_old = m_p_entries;
         const std::size_t wkl_capacity_old = Capacity();
         m_p_entries = wkl_p_new;
@@ -114,6 +117,17 @@ private:
             m_p_entries[wkl_i] = wkl_entry;
         }
         std::free(wkl_p_old);
+    }
+
+    // A large table is probed at random: huge pages cut its page faults and TLB misses. Only the whole
+    // 2 MB pages inside the block are advised; the hint may be ignored.
+    static void Advise_huge_pages(void* lk_p, std::size_t lk_bytes) {
+        constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+        if (lk_bytes < 4 * kHuge) return;
+        const auto wkl_begin = (reinterpret_cast<std::uintptr_t>(lk_p) + kHuge - 1) & ~(kHuge - 1);
+        const auto wkl_end = (reinterpret_cast<std::uintptr_t>(lk_p) + lk_bytes) & ~(kHuge - 1);
+        if (wkl_end > wkl_begin)
+            madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_HUGEPAGE);
     }
 
     void Take(Pair_map& lk_other) {

@@ -105,7 +105,12 @@ T_Array_Save<T>::T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit
         // No reserve: pages are committed only when slots are made, so a large limit costs address space.
         void* wkl_p_block = ::mmap(nullptr, wkl_cnt_slots * sizeof(T), PROT_READ | PROT_WRITE,
                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (wkl_p_block != MAP_FAILED) m_p_array = static_cast<T*>(wkl_p_block);
+        if (wkl_p_block != MAP_FAILED) {
+            m_p_array = static_cast<T*>(wkl_p_block);
+            // Tables fill millions of fresh slots in a run: a fault per 2 MB instead of per 4 KB. Only a
+            // hint; pages never reached stay unmapped either way.
+            ::madvise(wkl_p_block, wkl_cnt_slots * sizeof(T), MADV_HUGEPAGE);
+        }
     } else {
         m_p_array = new (std::nothrow) T[wkl_cnt_slots];
         m_cnt_made = lk_2_limit_array;
