@@ -15,30 +15,18 @@
 #include "engine/frequencies.h"
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
+#include "support/record_bytes.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
 namespace {
 
 using ::testing::AllOf;
+using testing::Bytes;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
-
-std::string Bytes(std::initializer_list<int> lk_bytes) {
-    std::string wkl_out;
-    for (const int wkl_byte : lk_bytes) wkl_out += static_cast<char>(wkl_byte);
-    return wkl_out;
-}
-
-std::string Text(const std::string& lk_text) {
-    return Bytes({static_cast<int>(lk_text.size() & 0xFF), static_cast<int>(lk_text.size() >> 8)}) + lk_text;
-}
-
-std::string Int(std::int64_t lk_value) {
-    const auto wkl_value = static_cast<std::uint32_t>(lk_value);
-    return Bytes({static_cast<int>(wkl_value & 0xFF), static_cast<int>((wkl_value >> 8) & 0xFF),
-                  static_cast<int>((wkl_value >> 16) & 0xFF), static_cast<int>(wkl_value >> 24)});
-}
+using testing::Int;
+using testing::Text;
 
 std::string Wchar(char16_t lk_unit) {
     return Bytes({lk_unit & 0xFF, lk_unit >> 8});

@@ -12,30 +12,20 @@
 #include "foundation/record_file.h"
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
+#include "support/record_bytes.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
 namespace {
 
+using testing::Bytes;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
+using testing::Int;
+using testing::Text;
 
 constexpr int kRead_binary = kRecord_read | kRecord_binary;
 constexpr int kWrite_binary = kRecord_create | kRecord_write | kRecord_binary;
-
-std::string Bytes(std::initializer_list<int> lk_bytes) {
-    std::string wkl_out;
-    for (const int wkl_byte : lk_bytes) wkl_out += static_cast<char>(wkl_byte);
-    return wkl_out;
-}
-
-std::string Text(const std::string& lk_text) {
-    return Bytes({static_cast<int>(lk_text.size() & 0xFF), static_cast<int>(lk_text.size() >> 8)}) + lk_text;
-}
-
-std::string Int(int lk_value) {
-    return Bytes({lk_value & 0xFF, (lk_value >> 8) & 0xFF, (lk_value >> 16) & 0xFF, (lk_value >> 24) & 0xFF});
-}
 
 // Names "in", "d1.txt", "d2.txt", ...: lk_cnt in all.
 std::vector<std::string> Names(int lk_cnt) {

@@ -16,23 +16,19 @@
 #include "foundation/t_list.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/record_bytes.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
 namespace {
 
 using ::testing::AllOf;
+using testing::Bytes;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
 
 constexpr int kRead_binary = kRecord_read | kRecord_binary;                     // 0x8000
 constexpr int kWrite_binary = kRecord_create | kRecord_write | kRecord_binary;  // 0x9001
-
-std::string Bytes(std::initializer_list<int> lk_bytes) {
-    std::string wkl_out;
-    for (const int wkl_byte : lk_bytes) wkl_out += static_cast<char>(wkl_byte);
-    return wkl_out;
-}
 
 // The 20-byte class header of Int_pair: length 14, the name, version 1.
 const std::string kHeader_int_pair = Bytes({14, 0}) + "class Int_pair" + Bytes({1, 0, 0, 0});
