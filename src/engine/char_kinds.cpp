@@ -39,16 +39,7 @@ char16_t Escape_control(char16_t lk_letter) {
 
 void class_kugiri::Set_From_file(const std::string& lk_name_file, std::u16string& lk_list_kugiri_top,
                                  std::u16string& lk_list_kugiri_last, int lk_limit_display_input) {
-    FileW0_Class wkl_file;
-    wkl_file.Open_Wide(kOpen_input, lk_name_file,
-                       Report_site("No_Char_Control::Set_char_define_list_from_file_main"), kCode_utf8,
-                       lk_limit_display_input);
-    int wkl_cnt_input = 0;
-    int wkl_no_line_file = 0;
-    while (const std::u16string* wkl_p_line = wkl_file.Getline_Wide(wkl_no_line_file)) {
-        ++wkl_cnt_input;
-        const std::u16string& wkl_line = *wkl_p_line;
-        if (!wkl_line.empty() && wkl_line[0] == u'*') continue;
+    const auto Take_line = [&](const std::u16string& wkl_line, int wkl_cnt_input) {
         const std::u16string wkl_Token_extract = Extract_token(wkl_line, 0);
         if (wkl_Token_extract.empty() || wkl_Token_extract[0] != u'1') {
             Report_end(Form_int_text(Report_site("class_kugiri::Set_From_file"), " 識別　error   "_sj,
@@ -73,8 +64,9 @@ void class_kugiri::Set_From_file(const std::string& lk_name_file, std::u16string
         if (wkl_top.size() == 1 && wkl_last.size() == 1) {
             m_list_pair_top_last.push_back(Kugiri_pair{wkl_top[0], wkl_last[0], DEFINE_bit6_Kugiri_Top});
         }
-    }
-    wkl_file.Close();
+    };
+    Read_definition_lines(lk_name_file, Report_site("No_Char_Control::Set_char_define_list_from_file_main"),
+                          lk_limit_display_input, Take_line);
 }
 
 void class_kugiri::Set_list_no_top_last(const std::function<int(char16_t)>& lk_key_of_char) {

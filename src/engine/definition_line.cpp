@@ -1,5 +1,6 @@
 #include "engine/definition_line.h"
 
+#include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
 
 namespace tavrik {
@@ -21,6 +22,21 @@ std::u16string Extract_token(const std::u16string& lk_line, int lk_no) {
     const std::size_t wkl_end = lk_line.find(u'\t', wkl_start);
     return lk_line.substr(wkl_start,
                           wkl_end == std::u16string::npos ? std::u16string::npos : wkl_end - wkl_start);
+}
+
+void Read_definition_lines(
+    const std::string& lk_name_file, const Report_site& lk_caller, int lk_limit_display_input,
+    const std::function<void(const std::u16string& lk_line, int lk_cnt_input)>& lk_take) {
+    FileW0_Class wkl_file;
+    wkl_file.Open_Wide(kOpen_input, lk_name_file, lk_caller, kCode_utf8, lk_limit_display_input);
+    int wkl_cnt_input = 0;
+    int wkl_no_line_file = 0;
+    while (const std::u16string* wkl_p_line = wkl_file.Getline_Wide(wkl_no_line_file)) {
+        ++wkl_cnt_input;
+        if (!wkl_p_line->empty() && (*wkl_p_line)[0] == u'*') continue;
+        lk_take(*wkl_p_line, wkl_cnt_input);
+    }
+    wkl_file.Close();
 }
 
 }  // namespace tavrik

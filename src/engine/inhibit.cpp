@@ -21,15 +21,7 @@ bool Is_in_list(const std::vector<std::u16string>& lk_list, std::u16string_view 
 class_inhibit_top::class_inhibit_top() : m_rule_flags(65536, 0) {}
 
 void class_inhibit_top::Set_From_file(const std::string& lk_name_file, int lk_limit_display_input) {
-    FileW0_Class wkl_file;
-    wkl_file.Open_Wide(kOpen_input, lk_name_file, Report_site("No_Char_Control::Set_from_file"), kCode_utf8,
-                       lk_limit_display_input);
-    int wkl_cnt_input = 0;
-    int wkl_no_line_file = 0;
-    while (const std::u16string* wkl_p_line = wkl_file.Getline_Wide(wkl_no_line_file)) {
-        ++wkl_cnt_input;
-        const std::u16string& wkl_line = *wkl_p_line;
-        if (!wkl_line.empty() && wkl_line[0] == u'*') continue;
+    const auto Take_line = [&](const std::u16string& wkl_line, int wkl_cnt_input) {
         const std::u16string wkl_Token_extract = Extract_token(wkl_line, 0);
         std::u16string wkl_value = Extract_token(wkl_line, 1);
         const char16_t wkl_identifier = wkl_Token_extract.empty() ? char16_t{0} : wkl_Token_extract[0];
@@ -80,8 +72,9 @@ void class_inhibit_top::Set_From_file(const std::string& lk_name_file, int lk_li
                 Report_end(Form_named_int(Report_site("class_inhibit_top::Set_From_file"),
                                           " 識別　error   "_sj, "wkl_Token_extract[0]", wkl_identifier));
         }
-    }
-    wkl_file.Close();
+    };
+    Read_definition_lines(lk_name_file, Report_site("No_Char_Control::Set_from_file"), lk_limit_display_input,
+                          Take_line);
     Set_rule_flags();
 }
 
