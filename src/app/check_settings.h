@@ -1,0 +1,21 @@
+// The checks a process request makes before anything starts, and the list of documents it builds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace tavrik {
+
+// Checks the settings in their fixed order, then appends the documents of lk_name_file_input to
+// lk_list_name_file (the file itself, or the files of the folder chosen by lk_suffix_select) and asks the
+// questions. Answers 2 to go on, 1 after the message or answer that stops the request.
+int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_name_file_input,
+                       const std::string& lk_suffix_select, std::vector<std::string>& lk_list_name_file,
+                       const std::string& lk_file_excel_out);
+
+// Shows a plain message (UTF-8 text) with an OK button.
+void Show_plain_message(const std::string& lk_text_utf8);
+
+}  // namespace tavrik
