@@ -1,6 +1,8 @@
 #include "engine/history.h"
 
+#include "engine/linkage_common.h"
 #include "foundation/error_report.h"
+#include "foundation/format.h"
 #include "foundation/record_file.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
@@ -158,6 +160,71 @@ int class_History::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& l
         for (int wkl_i = 0; wkl_i < kCnt_blank_after_names; ++wkl_i) o << " " << s;
     }
     return 1;
+}
+
+}  // namespace tavrik
+
+namespace tavrik {
+namespace {
+
+std::string On_off(int lk_sw) { return lk_sw == kSw_on ? "ON" : "OFF"; }
+
+}  // namespace
+
+class_History Make_history_record(const Linkage_Common& lk_1_common, const History_run_values& lk_2_values) {
+    class_History wkl_record;
+    wkl_record.m_total_char = lk_2_values.m_total_char;
+    wkl_record.m_limit_bind = lk_1_common.m_limit_bind;
+    wkl_record.m_limit_length_bind = lk_1_common.m_limit_length_bind;
+    wkl_record.m_no_group_bind = lk_1_common.m_no_group_kugiri + 10 * lk_1_common.m_no_group_kanji +
+                                 100 * lk_1_common.m_no_group_hiragana + 1000 * lk_1_common.m_no_group_katakana +
+                                 10000 * lk_1_common.m_no_group_eiji + 100000 * lk_1_common.m_no_group_suji;
+    wkl_record.m_cnt_file_process = static_cast<int>(lk_1_common.m_list_name_file.size());
+    wkl_record.m_cnt_Link_1_Word = lk_2_values.m_cnt_element_Link_1_Word - 1;
+    wkl_record.m_cnt_Link_2_Word = lk_2_values.m_cnt_element_Link_2_Word - 1;
+    for (int wkl_i = 0; wkl_i < 7; ++wkl_i) {
+        wkl_record.m_table_total[wkl_i] = static_cast<std::int32_t>(lk_2_values.m_table_total[wkl_i]);
+    }
+
+    // The input name, then the documents; a single document that is the input itself is not repeated.
+    const std::vector<std::string>& wkl_list = lk_1_common.m_list_name_file;
+    wkl_record.m_vector_name_file_bunsyou.push_back(lk_1_common.m_name_file_input);
+    if (!(wkl_list.size() == 1 && wkl_list.front() == lk_1_common.m_name_file_input)) {
+        wkl_record.m_vector_name_file_bunsyou.insert(wkl_record.m_vector_name_file_bunsyou.end(),
+                                                     wkl_list.begin(), wkl_list.end());
+    }
+
+    const std::uint32_t wkl_seconds = lk_2_values.m_ms_elapsed / 1000;
+    wkl_record.m_date_time = lk_2_values.m_date_time;
+    wkl_record.m_time_elapsed = Format("%d 分 %d 秒"_sj.c_str(), static_cast<int>(wkl_seconds / 60),
+                                       static_cast<int>(wkl_seconds % 60));
+    wkl_record.m_sw_inhibit = On_off(lk_1_common.m_sw_inhibit);
+    wkl_record.m_sw_omit_NL = On_off(lk_1_common.m_sw_omit_NL);
+    wkl_record.m_name_file_hiragana = lk_1_common.m_name_file_hiragana;
+    wkl_record.m_name_file_katakana = lk_1_common.m_name_file_katakana;
+    wkl_record.m_name_file_eiji = lk_1_common.m_name_file_eiji;
+    wkl_record.m_name_file_suji = lk_1_common.m_name_file_suji;
+    wkl_record.m_name_file_kugiri = lk_1_common.m_name_file_kugiri;
+    wkl_record.m_name_file_inhibit = lk_1_common.m_name_file_inhibit;
+    if (lk_1_common.m_sw_use_dictionary == 1) wkl_record.m_name_dictionary_io = lk_1_common.m_name_dictionary_in;
+    wkl_record.m_code_char_input = lk_1_common.m_code_char_input == 1   ? "SJIS"
+                                   : lk_1_common.m_code_char_input == 3 ? "UTF8"
+                                                                        : "UTF16";
+    wkl_record.m_sw_full_print = lk_1_common.m_sw_full_print == 1 ? "全体"_sj : "縮小"_sj;
+    wkl_record.m_sw_use_dictionary = lk_1_common.m_sw_use_dictionary == 1   ? std::string("IN/OUT")
+                                     : lk_1_common.m_sw_use_dictionary == 2 ? std::string("OUT")
+                                                                            : "未使用"_sj;
+    wkl_record.m_out_kind = lk_1_common.m_out_kind == 2 ? "累積"_sj : "今回"_sj;
+    wkl_record.m_sw_err_com = On_off(lk_1_common.m_sw_err_com);
+    wkl_record.m_file_data_err_com = lk_1_common.m_file_data_err_com;
+    wkl_record.m_sw_err_uniq = On_off(lk_1_common.m_sw_err_uniq);
+    wkl_record.m_file_data_err_uniq = lk_1_common.m_file_data_err_uniq;
+    wkl_record.m_sw_kugiri_string = On_off(lk_1_common.m_sw_kugiri_string);
+    wkl_record.m_suffix_select = lk_1_common.m_suffix_select;
+    if (lk_1_common.m_sw_use_dictionary == 1 || lk_1_common.m_sw_use_dictionary == 2) {
+        wkl_record.m_name_dictionary_in = lk_1_common.m_name_dictionary_in;
+    }
+    return wkl_record;
 }
 
 }  // namespace tavrik

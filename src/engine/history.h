@@ -2,6 +2,7 @@
 // and settings), kept in the dictionary oldest first and printed to the history list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 namespace tavrik {
 
 class File0_Class;
+struct Linkage_Common;
 
 // Records are deleted through their own type (see foundation/record.h).
 #pragma GCC diagnostic push
@@ -77,5 +79,18 @@ public:
 };
 
 #pragma GCC diagnostic pop
+
+// What a run measured, for its history record.
+struct History_run_values {
+    std::string m_date_time;              // start of the run, "yyyy/MM/dd HH:mm:ss"
+    std::uint32_t m_ms_elapsed = 0;       // since the start
+    int m_total_char = 0;                 // items of the character stream
+    int m_cnt_element_Link_1_Word = 0;    // slots in use, placeholder included
+    int m_cnt_element_Link_2_Word = 0;
+    std::array<std::uint32_t, 7> m_table_total{};  // characters read per kind
+};
+
+// This run's history record, from its settings and what it measured.
+class_History Make_history_record(const Linkage_Common& lk_1_common, const History_run_values& lk_2_values);
 
 }  // namespace tavrik
