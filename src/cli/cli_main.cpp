@@ -4,71 +4,299 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
+#include "app/requests.h"
+#include "app/settings_file.h"
+#include "cli/console_progress.h"
+#include "cli/init_command.h"
+#include "cli/run_summary.h"
+#include "engine/no_char_control.h"
+#include "foundation/error_report.h"
+#include "foundation/run_log.h"
+#include "foundation/warning.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
 namespace tavrik {
 namespace {
 
+constexpr std::string_view kVersion = "tavrik 0.2.0\n";
+
 constexpr std::string_view kUsage =
-    "usage: tavrik [--open] [--yes] [--help] [--version]\n"
-    "Tavrik finds the strings that matter in Japanese writing.\n"
-    "  --open     open viewers and workbooks as the desktop does (default: name them only)\n"
-    "  --yes      answer every question OK or Yes\n"
-    "The analysis run arrives with the engine; this build holds the platform and foundation layers.\n";
+    "usage: tavrik COMMAND [OPTIONS]\n"
+    "Tavrik finds the strings that matter in Japanese writing: it counts every character, binds\n"
+    "neighbouring characters into longer strings while they stay frequent, checks proofreading rules,\n"
+    "finds notation variants and writes tab-separated result lists.\n"
+    "\n"
+    "commands:\n"
+    "  init [DIR]        make DIR (default: the current folder) ready for a first run\n"
+    "  run               analyse the documents named in ./ini.ini\n"
+    "  read-dictionary   write the result lists of the dictionary named in ./ini.ini, reading no document\n"
+    "\n"
+    "  tavrik COMMAND --help   explains one command\n"
+    "  tavrik --version        prints the version\n"
+    "\n"
+    "A first analysis:  tavrik init work && cd work && cp my-texts/*.txt documents/ && tavrik run --yes\n";
+
+constexpr std::string_view kUsage_init =
+    "usage: tavrik init [DIR]\n"
+    "Creates DIR (default: the current folder) with everything a first run needs: ini.ini, the\n"
+    "definition files and suffix lists in Define_File/, and an empty documents/ folder for your texts.\n"
+    "A file that already exists is never overwritten; each file is reported as created or kept.\n";
+
+constexpr std::string_view kRun_options =
+    "options:\n"
+    "  --yes              answer every question OK or Yes (without it a question is asked on the\n"
+    "                     terminal; with no terminal the run stops and names the question)\n"
+    "  --open             open viewers and workbooks as the desktop does (default: name them only)\n"
+    "  --no-save          do not write the settings back to ini.ini at the end\n"
+    "  --set KEY=VALUE    use VALUE for the ini.ini key KEY in this run, for example\n"
+    "                     --set DataInput=docs --set LimitBind=2 --set UseDictionary=USE_DIC_OUT\n"
+    "\n"
+    "The run log goes to Log101.txt and Log101Wide.txt, the result lists (Word*.txt) to the current folder.\n"
+    "After a finished run the settings, with the name of the dictionary written, are saved to ini.ini.\n"
+    "Exit status: 0 the run finished all seven stages; 1 a check, a question or an early end stopped it\n"
+    "(its message is on stderr); 2 an error report ended it (its text is on stderr).\n";
+
+constexpr std::string_view kUsage_run_head =
+    "usage: tavrik run [--yes] [--open] [--no-save] [--set KEY=VALUE]...\n"
+    "Analyses the documents named by DataInput in ./ini.ini (a file, or a folder whose files are chosen\n"
+    "by SuffixSelect) with the settings of ./ini.ini, then prints a summary: documents, characters per\n"
+    "kind, table sizes, the files written and the twenty most frequent bound strings.\n"
+    "\n";
+
+constexpr std::string_view kUsage_read_head =
+    "usage: tavrik read-dictionary [--yes] [--open] [--no-save] [--set KEY=VALUE]...\n"
+    "Reads the dictionary named by FileDictionary in ./ini.ini (UseDictionary must be USE_DIC_IN_OUT)\n"
+    "and writes the result lists from it without reading any document.\n"
+    "\n";
 
 struct Cli_options {
     bool m_open = false;
     bool m_yes = false;
+    bool m_no_save = false;
+    bool m_help = false;
+    std::vector<Ini_override> m_overrides;
+};
+
+// Anything written to the terminal while a progress line is running ends that line first.
+class Suspending_dialogs final : public Dialogs {
+public:
+    Suspending_dialogs(Dialogs& lk_dialogs, Console_progress*& lk_p_progress)
+        : m_dialogs(lk_dialogs), m_p_progress(lk_p_progress) {}
+    int Show(const Message_box& lk_box) override {
+        if (m_p_progress != nullptr) m_p_progress->Suspend();
+        return m_dialogs.Show(lk_box);
+    }
+
+private:
+    Dialogs& m_dialogs;
+    Console_progress*& m_p_progress;
+};
+
+class Suspending_launcher final : public Launcher {
+public:
+    Suspending_launcher(std::unique_ptr<Launcher> lk_launcher, Console_progress*& lk_p_progress)
+        : m_launcher(std::move(lk_launcher)), m_p_progress(lk_p_progress) {}
+    void Run_command(const std::string& lk_command) override {
+        if (m_p_progress != nullptr) m_p_progress->Suspend();
+        m_launcher->Run_command(lk_command);
+    }
+
+private:
+    std::unique_ptr<Launcher> m_launcher;
+    Console_progress*& m_p_progress;
 };
 
 // The services of the command line, alive while the command runs.
 class Cli_platform {
 public:
-    Cli_platform(const Cli_options& options, std::ostream& out, std::ostream& err)
-        : m_dialogs(std::cin, err, isatty(STDIN_FILENO) == 1, options.m_yes) {
-        if (options.m_open) {
-            m_launcher = std::make_unique<Desktop_launcher>();
+    Cli_platform(const Cli_options& lk_options, std::ostream& lk_out, std::ostream& lk_err)
+        : m_console_dialogs(std::cin, lk_err, isatty(STDIN_FILENO) == 1, lk_options.m_yes),
+          m_dialogs(m_console_dialogs, m_p_progress) {
+        std::unique_ptr<Launcher> wkl_launcher;
+        if (lk_options.m_open) {
+            wkl_launcher = std::make_unique<Desktop_launcher>();
         } else {
-            m_launcher = std::make_unique<Headless_launcher>(out);
+            wkl_launcher = std::make_unique<Headless_launcher>(lk_out);
         }
+        m_launcher = std::make_unique<Suspending_launcher>(std::move(wkl_launcher), m_p_progress);
         m_scope = std::make_unique<Scoped_platform>(Platform{nullptr, nullptr, m_launcher.get(), &m_dialogs});
     }
 
+    Console_progress* m_p_progress = nullptr;
+
 private:
+    Console_dialogs m_console_dialogs;
+    Suspending_dialogs m_dialogs;
     std::unique_ptr<Launcher> m_launcher;
-    Console_dialogs m_dialogs;
     std::unique_ptr<Scoped_platform> m_scope;
 };
+
+// The logs and the warning list of one command, as the main screen opens them at start-up.
+class Run_session {
+public:
+    Run_session() {
+        Open_run_logs();
+        Write_startup_entry("CTavrikDlg::CTavrikDlg");
+        m_warning.open("Warning.txt");
+        GLOBAL_p_Warning = &m_warning;
+    }
+    ~Run_session() {
+        m_warning.close();
+        GLOBAL_p_Warning = nullptr;
+        Close_run_logs();
+    }
+    Run_session(const Run_session&) = delete;
+    Run_session& operator=(const Run_session&) = delete;
+
+private:
+    Warning m_warning;
+};
+
+// Parses the options of run and read-dictionary; answers 1 after naming a bad argument, else 2.
+int Parse_run_options(int lk_argc, const char* const* lk_argv, int lk_first, std::string_view lk_command,
+                      Cli_options& lk_options, std::ostream& lk_err) {
+    for (int wkl_i = lk_first; wkl_i < lk_argc; ++wkl_i) {
+        const std::string_view wkl_arg = lk_argv[wkl_i];
+        if (wkl_arg == "--help" || wkl_arg == "-h") {
+            lk_options.m_help = true;
+        } else if (wkl_arg == "--yes") {
+            lk_options.m_yes = true;
+        } else if (wkl_arg == "--open") {
+            lk_options.m_open = true;
+        } else if (wkl_arg == "--no-save") {
+            lk_options.m_no_save = true;
+        } else if (wkl_arg == "--set" || wkl_arg.starts_with("--set=")) {
+            std::string_view wkl_pair;
+            if (wkl_arg == "--set") {
+                if (wkl_i + 1 >= lk_argc) {
+                    lk_err << "tavrik " << lk_command << ": --set needs KEY=VALUE\n";
+                    return 1;
+                }
+                wkl_pair = lk_argv[++wkl_i];
+            } else {
+                wkl_pair = wkl_arg.substr(6);
+            }
+            const std::size_t wkl_equals = wkl_pair.find('=');
+            if (wkl_equals == std::string_view::npos || wkl_equals == 0) {
+                lk_err << "tavrik " << lk_command << ": --set needs KEY=VALUE, got \"" << wkl_pair << "\"\n";
+                return 1;
+            }
+            const std::string wkl_key(wkl_pair.substr(0, wkl_equals));
+            if (!Is_ini_key(wkl_key)) {
+                lk_err << "tavrik " << lk_command << ": \"" << wkl_key << "\" is not a key of ini.ini; the keys are "
+                       << List_ini_keys() << "\n";
+                return 1;
+            }
+            const std::optional<std::string> wkl_value = Utf8_to_cp932_exact(wkl_pair.substr(wkl_equals + 1));
+            if (!wkl_value) {
+                lk_err << "tavrik " << lk_command << ": the value of " << wkl_key
+                       << " holds a character Shift-JIS cannot hold\n";
+                return 1;
+            }
+            lk_options.m_overrides.push_back(Ini_override{wkl_key, *wkl_value});
+        } else {
+            lk_err << "tavrik " << lk_command << ": unknown argument \"" << wkl_arg << "\"; see tavrik "
+                   << lk_command << " --help\n";
+            return 1;
+        }
+    }
+    return 2;
+}
+
+// tavrik run / tavrik read-dictionary in the current folder.
+int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::ostream& lk_out,
+                std::ostream& lk_err) {
+    Cli_platform wkl_platform(lk_options, lk_out, lk_err);
+    const Run_session wkl_session;
+
+    Main_settings wkl_settings;
+    Ini_file wkl_ini;
+    wkl_ini.Load(kName_file_ini);
+    std::string wkl_error;
+    if (Read_ini_file(wkl_settings, wkl_ini, lk_options.m_overrides, wkl_error) == 1) {
+        lk_err << "tavrik: " << wkl_error << "\n";
+        return 1;
+    }
+    Check_coded_settings(wkl_settings);
+
+    Console_progress wkl_progress(lk_err, isatty(STDERR_FILENO) == 1, wkl_settings.m_interval_timer);
+    wkl_platform.m_p_progress = &wkl_progress;
+    std::unique_ptr<No_Char_Control> wkl_run;
+    const Start_run wkl_start_run = [&wkl_run, &wkl_progress](Linkage_Common& lk_common) {
+        wkl_run.reset();
+        wkl_run = std::make_unique<No_Char_Control>(0, lk_common, wkl_progress);
+        return wkl_run->Ref_no_stage();
+    };
+    const Request_result wkl_result = lk_sw_dictionary_only ? Request_read_dictionary(wkl_settings, wkl_start_run)
+                                                            : Request_process(wkl_settings, wkl_start_run);
+    wkl_progress.Close();
+    wkl_platform.m_p_progress = nullptr;
+
+    if (!wkl_result.m_started) {
+        lk_err << "tavrik: nothing was run (see the message above); ini.ini and the dictionaries are unchanged\n";
+        return 1;
+    }
+    if (wkl_result.m_sw_complete != 1) {
+        lk_err << "tavrik: the run ended at stage " << wkl_result.m_result_run
+               << " of 7 (see the message above); no dictionary was written and ini.ini is unchanged\n";
+        return 1;
+    }
+    if (!lk_options.m_no_save) Write_ini_file(wkl_settings);
+    Print_run_summary(*wkl_run, lk_out);
+    if (!lk_options.m_no_save) lk_out << "  settings saved:     ini.ini\n";
+    return 0;
+}
 
 }  // namespace
 
 int Run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    Cli_options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (arg == "--version") {
-            out << "tavrik 0.1.0\n";
-            return 0;
-        }
-        if (arg == "--open") {
-            options.m_open = true;
-        } else if (arg == "--yes") {
-            options.m_yes = true;
-        } else {
-            err << "tavrik: unknown argument \"" << arg << "\"; see tavrik --help\n";
-            return 1;
-        }
+    if (argc < 2) {
+        out << kUsage;
+        return 0;
     }
-    const Cli_platform platform(options, out, err);
-    out << kUsage;
-    return 0;
+    const std::string_view wkl_command = argv[1];
+    if (wkl_command == "--help" || wkl_command == "-h" || wkl_command == "help") {
+        out << kUsage;
+        return 0;
+    }
+    if (wkl_command == "--version") {
+        out << kVersion;
+        return 0;
+    }
+    if (wkl_command == "init") {
+        std::string wkl_folder = ".";
+        for (int wkl_i = 2; wkl_i < argc; ++wkl_i) {
+            const std::string_view wkl_arg = argv[wkl_i];
+            if (wkl_arg == "--help" || wkl_arg == "-h") {
+                out << kUsage_init;
+                return 0;
+            }
+            if (wkl_arg.starts_with("-") || wkl_i > 2) {
+                err << "tavrik init: unexpected argument \"" << wkl_arg << "\"; see tavrik init --help\n";
+                return 1;
+            }
+            wkl_folder = std::string(wkl_arg);
+        }
+        return Run_init(wkl_folder, out, err);
+    }
+    if (wkl_command == "run" || wkl_command == "read-dictionary") {
+        const bool wkl_sw_dictionary_only = wkl_command == "read-dictionary";
+        Cli_options wkl_options;
+        if (Parse_run_options(argc, argv, 2, wkl_command, wkl_options, err) == 1) return 1;
+        if (wkl_options.m_help) {
+            out << (wkl_sw_dictionary_only ? kUsage_read_head : kUsage_run_head) << kRun_options;
+            return 0;
+        }
+        return Run_request(wkl_sw_dictionary_only, wkl_options, out, err);
+    }
+    err << "tavrik: unknown command \"" << wkl_command << "\"; see tavrik --help\n";
+    return 1;
 }
 
 }  // namespace tavrik

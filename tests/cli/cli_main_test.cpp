@@ -1,4 +1,8 @@
 #include "cli/cli_main.h"
+#include "cli/console_progress.h"
+#include "engine/no_char_control.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,18 +24,72 @@ int Run_tavrik(std::initializer_list<const char*> args, std::string& out, std::s
     return code;
 }
 
-TEST(CliTest, HelpNamesTheSwitches) {
+TEST(CliTest, HelpExplainsEveryCommandAndSwitch) {
     std::string out, err;
     EXPECT_EQ(Run_tavrik({"--help"}, out, err), 0);
-    EXPECT_THAT(out, HasSubstr("--open"));
-    EXPECT_THAT(out, HasSubstr("--yes"));
+    for (const char* wkl_word : {"init [DIR]", "run", "read-dictionary", "COMMAND --help"})
+        EXPECT_THAT(out, HasSubstr(wkl_word));
+    EXPECT_EQ(Run_tavrik({"run", "--help"}, out, err), 0);
+    for (const char* wkl_word : {"--yes", "--open", "--no-save", "--set KEY=VALUE", "Exit status"})
+        EXPECT_THAT(out, HasSubstr(wkl_word));
+    EXPECT_EQ(Run_tavrik({"read-dictionary", "--help"}, out, err), 0);
+    EXPECT_THAT(out, HasSubstr("USE_DIC_IN_OUT"));
+    EXPECT_EQ(Run_tavrik({"init", "--help"}, out, err), 0);
+    EXPECT_THAT(out, HasSubstr("never overwritten"));
     EXPECT_EQ(err, "");
 }
 
-TEST(CliTest, UnknownArgumentIsNamedWithExitCodeOne) {
-    std::string out, err;
-    EXPECT_EQ(Run_tavrik({"--bogus"}, out, err), 1);
-    EXPECT_THAT(err, HasSubstr("unknown argument \"--bogus\""));
+// Bad arguments are named with exit code 1 before anything is read or written.
+TEST(CliTest, BadArgumentsAreNamed) {
+    const struct {
+        std::vector<const char*> m_args;
+        const char* m_message;
+    } wkl_cases[] = {
+        {{"--bogus"}, "unknown command \"--bogus\""},
+        {{"run", "--bogus"}, "unknown argument \"--bogus\""},
+        {{"run", "--set"}, "--set needs KEY=VALUE"},
+        {{"run", "--set", "LimitBind"}, "--set needs KEY=VALUE, got \"LimitBind\""},
+        {{"run", "--set", "NoSuchKey=1"}, "\"NoSuchKey\" is not a key of ini.ini; the keys are "},
+        {{"init", "a", "b"}, "unexpected argument \"b\""},
+    };
+    for (const auto& wkl_case : wkl_cases) {
+        std::vector<const char*> wkl_argv{"tavrik"};
+        wkl_argv.insert(wkl_argv.end(), wkl_case.m_args.begin(), wkl_case.m_args.end());
+        std::ostringstream wkl_out, wkl_err;
+        EXPECT_EQ(Run_cli(static_cast<int>(wkl_argv.size()), wkl_argv.data(), wkl_out, wkl_err), 1);
+        EXPECT_THAT(wkl_err.str(), HasSubstr(wkl_case.m_message));
+    }
+}
+
+TEST(ConsoleProgressTest, LinesShowStartTimeDurationAndTheEndOfEachStage) {
+    // 61.5 seconds show as minute 1, second 1.
+    EXPECT_EQ(Cp932_to_utf8(Format_progress_line("2026/12/13 10:00:00", 1000, 62500, "第一段階"_sj, true)),
+              " 2026/12/13 10:00:00  : 001.01 : 第一段階     (終了)");
+
+    Fake_clock wkl_clock;
+    Scoped_platform wkl_platform({&wkl_clock, nullptr, nullptr, nullptr});
+    std::ostringstream wkl_err;
+    {
+        Console_progress wkl_progress(wkl_err, false, 1000);
+        wkl_progress.Post_caption("A"_sj);
+        wkl_clock.Advance_ms(3000);
+        wkl_progress.Post_caption("B"_sj);
+        wkl_clock.Advance_ms(2000);
+        // The end marker closes B and is never shown itself.
+        wkl_progress.Post_caption(Caption_end_marker());
+    }
+    EXPECT_EQ(wkl_err.str(),
+              " 1970/01/01 00:00:00  : 000.03 : A     (終了)\n"
+              " 1970/01/01 00:00:00  : 000.02 : B     (終了)\n");
+
+    // A run that ended early leaves its last line without the end mark.
+    std::ostringstream wkl_err_early;
+    {
+        Console_progress wkl_progress(wkl_err_early, false, 1000);
+        wkl_progress.Post_caption("C"_sj);
+        wkl_clock.Advance_ms(61000);
+    }
+    EXPECT_EQ(wkl_err_early.str(), " 1970/01/01 00:00:00  : 001.01 : C   \n");
 }
 
 }  // namespace

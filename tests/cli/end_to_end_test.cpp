@@ -1,0 +1,206 @@
+// The tavrik command as a user runs it: a fresh folder made by init, the sample documents, whole runs in
+// a child process, and runs that fail without touching the user's files.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace tavrik {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Process_result {
+    int m_code = -1;
+    std::string m_out;
+    std::string m_err;
+};
+
+std::string Read_file(const fs::path& lk_path) {
+    std::ifstream wkl_in(lk_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(wkl_in), {});
+}
+
+// Runs the tavrik binary in lk_folder with no terminal on stdin.
+Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::string> lk_args) {
+    const fs::path wkl_out = lk_folder / ".tavrik-test-out";
+    const fs::path wkl_err = lk_folder / ".tavrik-test-err";
+    lk_args.insert(lk_args.begin(), TAVRIK_BIN);
+    std::vector<char*> wkl_argv;
+    for (std::string& wkl_arg : lk_args) wkl_argv.push_back(wkl_arg.data());
+    wkl_argv.push_back(nullptr);
+    const pid_t wkl_pid = fork();
+    if (wkl_pid == 0) {
+        if (chdir(lk_folder.c_str()) != 0) _exit(126);
+        const int wkl_in = open("/dev/null", O_RDONLY);
+        const int wkl_fd_out = open(wkl_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int wkl_fd_err = open(wkl_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(wkl_in, 0);
+        dup2(wkl_fd_out, 1);
+        dup2(wkl_fd_err, 2);
+        execv(wkl_argv[0], wkl_argv.data());
+        _exit(127);
+    }
+    int wkl_status = 0;
+    waitpid(wkl_pid, &wkl_status, 0);
+    Process_result wkl_result;
+    wkl_result.m_code = WIFEXITED(wkl_status) ? WEXITSTATUS(wkl_status) : -1;
+    wkl_result.m_out = Read_file(wkl_out);
+    wkl_result.m_err = Read_file(wkl_err);
+    fs::remove(wkl_out);
+    fs::remove(wkl_err);
+    return wkl_result;
+}
+
+// Every file of lk_folder whose name starts with lk_prefix, with its bytes.
+std::map<std::string, std::string> Files_starting(const fs::path& lk_folder, const std::string& lk_prefix) {
+    std::map<std::string, std::string> wkl_files;
+    for (const fs::directory_entry& wkl_entry : fs::directory_iterator(lk_folder)) {
+        const std::string wkl_name = wkl_entry.path().filename().string();
+        if (wkl_name.starts_with(lk_prefix)) wkl_files[wkl_name] = Read_file(wkl_entry.path());
+    }
+    return wkl_files;
+}
+
+void Copy_samples(const fs::path& lk_to) {
+    for (const fs::directory_entry& wkl_entry : fs::directory_iterator(fs::path(TAVRIK_SOURCE_DIR) / "samples")) {
+        if (wkl_entry.is_regular_file() && wkl_entry.path().extension() == ".txt") {
+            fs::copy_file(wkl_entry.path(), lk_to / wkl_entry.path().filename());
+        }
+    }
+}
+
+constexpr const char* kResult_lists[] = {"WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt",
+                                         "WordListOutA.txt",   "WordYure.txt",       "WordHistoryA.txt"};
+
+// A folder made by init with the samples in documents/ and one finished run over them.
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_work = m_temp / "work";
+        const Process_result wkl_init = Run_tavrik(m_temp.Path(), {"init", "work"});
+        ASSERT_EQ(wkl_init.m_code, 0) << wkl_init.m_err;
+        Copy_samples(m_work / "documents");
+        m_first = Run_tavrik(m_work, {"run", "--yes"});
+        ASSERT_EQ(m_first.m_code, 0) << m_first.m_err;
+    }
+
+    // A second folder of documents that no run has processed: a copy of one sample under a new name.
+    void Make_more_documents() {
+        fs::create_directory(m_work / "more");
+        const fs::path wkl_sample = *fs::directory_iterator(m_work / "documents");
+        fs::copy_file(wkl_sample, m_work / "more" / "copy.txt");
+    }
+
+    testing::Temp_folder m_temp;
+    fs::path m_work;
+    Process_result m_first;
+};
+
+TEST_F(EndToEndTest, FirstRunWritesTheListsTheDictionaryAndTheSummary) {
+    for (const char* wkl_list : kResult_lists) EXPECT_TRUE(fs::exists(m_work / wkl_list)) << wkl_list;
+    EXPECT_TRUE(fs::exists(m_work / "dictionaryV0001.dat"));
+    EXPECT_THAT(m_first.m_out, HasSubstr("documents read:"));
+    EXPECT_THAT(m_first.m_out, HasSubstr("dictionary written: dictionaryV0001.dat"));
+    EXPECT_THAT(m_first.m_out, HasSubstr("most frequent bound strings of this run"));
+    // The progress lines: every stage finished.
+    EXPECT_THAT(m_first.m_err, HasSubstr("第七段階 (Dictionary出力) / 第七段階     (終了)"));
+    // The settings are saved with the dictionary the run wrote.
+    EXPECT_THAT(Read_file(m_work / "ini.ini"), HasSubstr("FileDictionary=dictionaryV0001.dat"));
+}
+
+TEST_F(EndToEndTest, SecondRunReadsTheDictionaryAndAddsToIt) {
+    Make_more_documents();
+    const Process_result wkl_second = Run_tavrik(
+        m_work, {"run", "--yes", "--set", "DataInput=more", "--set", "UseDictionary=USE_DIC_IN_OUT"});
+    ASSERT_EQ(wkl_second.m_code, 0) << wkl_second.m_err;
+    EXPECT_THAT(wkl_second.m_out, HasSubstr("dictionary written: dictionaryV0002.dat"));
+    // Both runs are in the history, and the new dictionary is larger than the first.
+    const std::string wkl_history = Read_file(m_work / "WordHistoryA.txt");
+    EXPECT_THAT(wkl_history, HasSubstr("copy.txt"));
+    EXPECT_THAT(wkl_history, HasSubstr("documents"));
+    EXPECT_GT(fs::file_size(m_work / "dictionaryV0002.dat"), fs::file_size(m_work / "dictionaryV0001.dat"));
+
+    // The dictionary alone gives the lists again, without reading a document.
+    const Process_result wkl_read = Run_tavrik(m_work, {"read-dictionary", "--yes", "--no-save"});
+    ASSERT_EQ(wkl_read.m_code, 0) << wkl_read.m_err;
+    EXPECT_THAT(wkl_read.m_out, HasSubstr("dictionary read:    dictionaryV0002.dat"));
+}
+
+TEST_F(EndToEndTest, QuestionWithoutAnswerStopsTheRunAndChangesNothing) {
+    Make_more_documents();
+    const std::string wkl_ini = Read_file(m_work / "ini.ini");
+    const Process_result wkl_run = Run_tavrik(m_work, {"run", "--set", "DataInput=more"});
+    EXPECT_EQ(wkl_run.m_code, 1);
+    EXPECT_THAT(wkl_run.m_err, HasSubstr("--yes"));
+    EXPECT_EQ(Read_file(m_work / "ini.ini"), wkl_ini);
+    EXPECT_FALSE(fs::exists(m_work / "dictionaryV0002.dat"));
+}
+
+// Failed runs: the exit code, and ini.ini and every dictionary exactly as they were.
+TEST_F(EndToEndTest, FailedRunsLeaveSettingsAndDictionariesAlone) {
+    struct Case {
+        const char* m_name;
+        void (*m_break)(const fs::path&);
+        std::vector<std::string> m_args;
+        int m_code;
+        const char* m_message;
+    };
+    const std::vector<Case> wkl_cases = {
+        {"missing definition file",
+         [](const fs::path& lk_work) {
+             for (const fs::directory_entry& wkl_entry : fs::directory_iterator(lk_work / "Define_File")) {
+                 if (wkl_entry.path().filename().string().find("Hiragana") != std::string::npos ||
+                     wkl_entry.path().filename().string().find("hiragana") != std::string::npos) {
+                     fs::rename(wkl_entry.path(), lk_work / "hiragana.moved");
+                 }
+             }
+         },
+         {"run", "--yes"},
+         1,
+         "平仮名文字定義"},
+        {"duplicate document", [](const fs::path&) {}, {"run", "--yes", "--set", "UseDictionary=USE_DIC_IN_OUT"}, 1,
+         "処理対象Fileが既に処理済みです"},
+        {"damaged dictionary",
+         [](const fs::path& lk_work) {
+             const fs::path wkl_dictionary = lk_work / "dictionaryV0001.dat";
+             fs::resize_file(wkl_dictionary, fs::file_size(wkl_dictionary) / 2);
+             fs::create_directory(lk_work / "more");
+             std::ofstream(lk_work / "more" / "new.txt") << "新しい文書です。\n";
+         },
+         {"run", "--yes", "--set", "UseDictionary=USE_DIC_IN_OUT", "--set", "DataInput=more"},
+         2,
+         "dictionaryV0001.dat"},
+    };
+    const fs::path wkl_pristine = m_temp / "pristine";
+    fs::copy(m_work, wkl_pristine, fs::copy_options::recursive);
+    for (const Case& wkl_case : wkl_cases) {
+        SCOPED_TRACE(wkl_case.m_name);
+        fs::remove_all(m_work);
+        fs::copy(wkl_pristine, m_work, fs::copy_options::recursive);
+        wkl_case.m_break(m_work);
+        const std::string wkl_ini = Read_file(m_work / "ini.ini");
+        const auto wkl_dictionaries = Files_starting(m_work, "dictionary");
+
+        const Process_result wkl_run = Run_tavrik(m_work, wkl_case.m_args);
+        EXPECT_EQ(wkl_run.m_code, wkl_case.m_code) << wkl_run.m_err;
+        EXPECT_THAT(wkl_run.m_err, HasSubstr(wkl_case.m_message));
+        EXPECT_EQ(Read_file(m_work / "ini.ini"), wkl_ini);
+        EXPECT_EQ(Files_starting(m_work, "dictionary"), wkl_dictionaries);
+    }
+}
+
+}  // namespace
+}  // namespace tavrik
