@@ -1,0 +1,160 @@
+// The whole run as `tavrik run` performs it, over a generated Japanese corpus in one document and split
+// into many: wall time, MB/s and peak resident memory of every stage and in total. The folder is made by
+// the command's own init, the settings come from its ini.ini with bind limit 5, length limit 10 and table
+// capacities large enough for the corpus. Each case runs in a child process so its peak is its own.
+//
+//     build-release/bin/tavrik_bench_run [megabytes=100] [documents=2000]
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/requests.h"
+#include "app/settings_file.h"
+#include "cli/init_command.h"
+#include "corpus.h"
+#include "engine/no_char_control.h"
+#include "foundation/run_log.h"
+#include "foundation/warning.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// Peak resident memory since the last reset, in MiB; the reset starts a new peak for the next stage.
+double Peak_mib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+void Reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Prints one line per finished stage: its seconds and the peak memory while it ran.
+class Timing_progress final : public Progress {
+public:
+    void Post_caption(const std::string& lk_caption) override {
+        const auto now = std::chrono::steady_clock::now();
+        Close_stage(now);
+        m_caption = Cp932_to_utf8(lk_caption);
+        m_start = now;
+        Reset_peak();
+    }
+    void Close_stage(std::chrono::steady_clock::time_point lk_now) {
+        if (m_caption.empty()) return;
+        const double peak = Peak_mib();
+        m_peak_total = std::max(m_peak_total, peak);
+        std::printf("    %8.2f s  peak %8.1f MiB  %s\n", Seconds(lk_now - m_start).count(), peak, m_caption.c_str());
+        m_caption.clear();
+    }
+    double m_peak_total = 0;
+
+private:
+    std::string m_caption;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+void Write_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
+    const std::size_t share = lk_utf8.size() / static_cast<std::size_t>(lk_documents);
+    std::size_t start = 0;
+    for (int i = 0; i < lk_documents && start < lk_utf8.size(); ++i) {
+        std::size_t end = i + 1 == lk_documents ? lk_utf8.size() : lk_utf8.find('\n', start + share);
+        end = end == std::string::npos ? lk_utf8.size() : end + 1;
+        std::ofstream(lk_folder / ("doc" + std::to_string(i) + ".txt"), std::ios::binary)
+            .write(lk_utf8.data() + start, static_cast<std::streamsize>(end - start));
+        start = end;
+    }
+}
+
+// One case in this process: init, the documents, the process request; prints the stage lines and a total.
+int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
+    std::ostringstream init_out, init_err;
+    if (Run_init(lk_folder.string(), init_out, init_err) != 0) {
+        std::cerr << init_err.str();
+        return 1;
+    }
+    Write_documents(lk_folder / "documents", lk_utf8, lk_documents);
+    std::filesystem::current_path(lk_folder);
+
+    Recording_launcher launcher;
+    Scripted_dialogs dialogs;  // every question answered OK
+    Scoped_platform platform({nullptr, nullptr, &launcher, &dialogs});
+    Open_run_logs();
+    Warning warning;
+    warning.open("Warning.txt");
+    GLOBAL_p_Warning = &warning;
+
+    Main_settings settings;
+    Ini_file ini;
+    ini.Load(kName_file_ini);
+    std::string error;
+    const std::vector<Ini_override> overrides = {
+        {"DataInput", "documents"},       {"LimitBind", "5"},           {"LimitLengthBind", "10"},
+        {"LimitLink", "90000000"},        {"LimitLinkKugrikan", "90000000"}, {"UseDictionary", "USE_DIC_OUT"},
+        {"FileDictionary", "bench.dat"}, {"KindOut", "CURRENT"}};
+    if (Read_ini_file(settings, ini, overrides, error) == 1) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+
+    Timing_progress progress;
+    Reset_peak();
+    const auto start = std::chrono::steady_clock::now();
+    int stage = 0;
+    const Request_result result = Request_process(settings, [&progress, &stage](Linkage_Common& common) {
+        const No_Char_Control run(0, common, progress);
+        stage = run.Ref_no_stage();
+        return stage;
+    });
+    const auto end = std::chrono::steady_clock::now();
+    progress.Close_stage(end);
+    const double seconds = Seconds(end - start).count();
+    const double megabytes = static_cast<double>(lk_utf8.size()) / 1e6;
+    std::printf("  total %.2f s, %.2f MB/s, peak %.1f MiB, stages finished %d of 7%s\n", seconds,
+                megabytes / seconds, progress.m_peak_total, stage, result.m_sw_complete == 1 ? "" : " (incomplete)");
+    std::fflush(stdout);
+    GLOBAL_p_Warning = nullptr;
+    warning.close();
+    Close_run_logs();
+    return result.m_sw_complete == 1 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tavrik
+
+int main(int argc, char** argv) {
+    using namespace tavrik;
+    const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int documents = argc > 2 ? std::atoi(argv[2]) : 2000;
+    // About 3 bytes of UTF-8 per character of the generated text.
+    const std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
+    std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
+                static_cast<double>(utf8.size()) / 1e6);
+    int status_all = 0;
+    for (const int count : {1, documents}) {
+        std::printf("  %d document%s:\n", count, count == 1 ? "" : "s");
+        std::fflush(stdout);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("tavrik-bench-run-" + std::to_string(getpid()));
+        const pid_t child = fork();
+        if (child == 0) std::_Exit(Run_case(folder, utf8, count));
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::filesystem::remove_all(folder);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) status_all = 1;
+    }
+    return status_all;
+}
