@@ -32,7 +32,8 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-// Peak resident memory since the last reset, in MiB; the reset starts a new peak for the next stage.
+// Peak resident memory of the process, in MiB. Where the kernel lets a process reset it, each stage
+// starts a new peak; elsewhere the figure is the peak so far.
 double Peak_mib() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -49,7 +50,9 @@ public:
     void Post_caption(const std::string& lk_caption) override {
         const auto now = std::chrono::steady_clock::now();
         Close_stage(now);
-        m_caption = Cp932_to_utf8(lk_caption);
+        // After the end marker the run only returns: what remains is freeing its tables.
+        m_caption = lk_caption == Caption_end_marker() ? "(end of the run: the tables are freed)"
+                                                        : Cp932_to_utf8(lk_caption);
         m_start = now;
         Reset_peak();
     }

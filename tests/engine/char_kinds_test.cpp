@@ -11,6 +11,7 @@
 #include "foundation/warning.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/telling_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -18,20 +19,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// Tells on stderr what was launched before the report's box, then the box text.
-class Telling_dialogs final : public Dialogs {
-public:
-    explicit Telling_dialogs(Recording_launcher& launcher) : m_launcher(launcher) {}
-    int Show(const Message_box& box) override {
-        for (const auto& command : m_launcher.m_commands) std::cerr << "launched: " << command << "\n";
-        std::cerr << box.m_text << "\n";
-        return kAnswer_ok;
-    }
-
-private:
-    Recording_launcher& m_launcher;
-};
 
 // A fresh folder with the run logs open, a warning list to collect into and the five definition files
 // named in the settings. Reports still reach stderr through the console dialogs.
@@ -180,7 +167,7 @@ TEST_F(CharKindsTest, DuplicateCheckAllowsRepeatsWithinOneList) {
 
 TEST_F(CharKindsDeathTest, CharacterInTwoListsStopsAfterLogging) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    Telling_dialogs wkl_dialogs(m_launcher);
+    testing::Telling_dialogs wkl_dialogs(m_launcher);
     Scoped_platform wkl_platform({nullptr, nullptr, nullptr, &wkl_dialogs});
     Write_files("1\t「\t」\n", "あい", "アあ", "AB", "0B");
     EXPECT_EXIT(Set_char_define_lists_from_files(m_lists, m_kugiri, m_settings), ::testing::ExitedWithCode(2),
@@ -270,7 +257,7 @@ TEST_F(CharKindsTest, ClosingKeyComesFromPairsThatOccurred) {
 }
 
 TEST_F(CharKindsDeathTest, OddKeyListStopsTheClosingKeyLookup) {
-    Telling_dialogs wkl_dialogs(m_launcher);
+    testing::Telling_dialogs wkl_dialogs(m_launcher);
     Scoped_platform wkl_platform({nullptr, nullptr, nullptr, &wkl_dialogs});
     m_kugiri.m_list_no_top_last = {-1, -2, -5};
     EXPECT_EQ(m_kugiri.Get_no_kugiri_last(-1), -2);

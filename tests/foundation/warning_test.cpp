@@ -8,6 +8,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/telling_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -66,24 +67,9 @@ TEST_F(WarningTest, NoWarningsLeaveAnEmptyFileAndShowNothing) {
     EXPECT_THAT(m_folder.Read("Log101.txt"), HasSubstr("< File Close >   Name     : Warning.txt"));
 }
 
-// Tells on stderr what was launched before the report's box.
-class Telling_dialogs final : public Dialogs {
-public:
-    explicit Telling_dialogs(Recording_launcher& launcher) : m_launcher(launcher) {}
-    int Show(const Message_box& box) override {
-        for (const auto& command : m_launcher.m_commands)
-            std::cerr << "launched: " << Cp932_to_utf8(command) << "\n";
-        std::cerr << box.m_text << "\n";
-        return kAnswer_ok;
-    }
-
-private:
-    Recording_launcher& m_launcher;
-};
-
 TEST_F(WarningTest, OneWarningStopsTheRunAfterShowingFileAndLog) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    Telling_dialogs telling(m_launcher);
+    testing::Telling_dialogs telling(m_launcher);
     Scoped_platform platform({nullptr, nullptr, nullptr, &telling});
     EXPECT_EXIT(
         {
