@@ -47,6 +47,15 @@ No_Char_Control::~No_Char_Control() {
     if (GLOBAL_p_No_Char_Control == this) GLOBAL_p_No_Char_Control = nullptr;
 }
 
+Dictionary_parts No_Char_Control::Make_dictionary_parts() {
+    return Dictionary_parts{m_tables,
+                            m_list_history,
+                            m_file_bunsyou,
+                            m_common.m_limit_Table_Link_1_Word,
+                            m_common.m_limit_Table_Link_2_Word,
+                            m_common.m_limit_Table_Link_2_Word_Kugirimojikan};
+}
+
 void No_Char_Control::Post(Progress& lk_progress, int lk_no_stage, const std::string& lk_caption) {
     m_no_stage = lk_no_stage;
     lk_progress.Post_caption(lk_caption);
@@ -58,12 +67,7 @@ int No_Char_Control::Run(Progress& lk_progress) {
     if (Delete_file(kName_folder_from_tool) == 1) return 1;
     m_name_dictionary = m_common.m_name_dictionary_in;
 
-    Dictionary_parts wkl_parts{m_tables,
-                               m_list_history,
-                               m_file_bunsyou,
-                               m_common.m_limit_Table_Link_1_Word,
-                               m_common.m_limit_Table_Link_2_Word,
-                               m_common.m_limit_Table_Link_2_Word_Kugirimojikan};
+    Dictionary_parts wkl_parts = Make_dictionary_parts();
 
     Post(lk_progress, 1, "第一段階 (初期処理) / 第七段階"_sj);
     Set_dictionary_map(m_common.m_sw_use_dictionary, m_name_dictionary, wkl_parts);
@@ -143,12 +147,7 @@ void No_Char_Control::Stage_dictionary(Progress& /*lk_progress*/) {
         wkl_box.m_topmost = true;
         if (Get_platform().m_p_dialogs->Show(wkl_box) != kAnswer_ok) return;
     }
-    Dictionary_parts wkl_parts{m_tables,
-                               m_list_history,
-                               m_file_bunsyou,
-                               m_common.m_limit_Table_Link_1_Word,
-                               m_common.m_limit_Table_Link_2_Word,
-                               m_common.m_limit_Table_Link_2_Word_Kugirimojikan};
+    Dictionary_parts wkl_parts = Make_dictionary_parts();
     Write_dictionary(wkl_name_output, wkl_parts);
     m_name_dictionary_written = wkl_name_output;
 }

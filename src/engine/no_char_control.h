@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/char_stream.h"
+#include "engine/dictionary.h"
 #include "engine/document_collection.h"
 #include "engine/file_bunsyou.h"
 #include "engine/history.h"
@@ -63,6 +64,8 @@ private:
     void Finish(Progress& lk_progress);
 
     void Write_settings_header() const;
+    // The tables and records the dictionary holds, with the capacities of this request.
+    Dictionary_parts Make_dictionary_parts();
     void Post(Progress& lk_progress, int lk_no_stage, const std::string& lk_caption);
 
     Stage_timer m_timer;
