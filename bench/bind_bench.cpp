@@ -53,7 +53,35 @@ struct Result {
     std::uint64_t m_sum_runs = 0;
     std::uint64_t m_cnt_run_document_pairs = 0;
     std::int64_t m_sum_hindo_konkai_2 = 0;
+    // Where the memory of the runs goes: their table slots, their pair map, their per-document blocks.
+    std::uint64_t m_bytes_run_slots = 0;
+    std::uint64_t m_bytes_run_map = 0;
+    std::uint64_t m_cnt_run_blocks = 0;  // runs whose document pairs left the slot for a block of their own
+    std::uint64_t m_digest = 0;          // of every field the tables keep, to compare builds with
 };
+
+// Mixes the fields of every entry of lk_table after slot 0 (with their document pairs) into lk_digest.
+void Mix_table(const T_Array_Save<Link_2_Word>& lk_table, std::uint64_t& lk_digest) {
+    const auto Mix = [&](std::int64_t lk_value) {
+        lk_digest = (lk_digest ^ static_cast<std::uint64_t>(lk_value)) * 0x100000001B3ull;
+    };
+    for (int i = 1; i <= lk_table.m_index_last; ++i) {
+        const Link_2_Word& word = lk_table[i];
+        for (const std::int64_t value :
+             {std::int64_t{word.m_no_key}, std::int64_t{word.m_no_word_left},
+              std::int64_t{word.m_no_word_right}, std::int64_t{word.m_T_len_key},
+              std::int64_t{word.m_attribute_word}, std::int64_t{word.m_cnt_add},
+              std::int64_t{word.m_cnt_used}, std::int64_t{word.m_flg_error},
+              std::int64_t{word.m_hindo_konkai_2}, std::int64_t{word.m_hindo_ruikei_2}})
+            Mix(value);
+        for (const Document_pair& pair : word.m_T_list_no_file_bunsyou) {
+            Mix(pair.m_int_1);
+            Mix(pair.m_int_2);
+            Mix(pair.m_cnt_add);
+            Mix(pair.m_cnt_used);
+        }
+    }
+}
 
 // The kinds of group lk_no_group, as the run forms its passes.
 int Bitset_of_group(const Linkage_Common& lk_settings, int lk_no_group) {
@@ -173,7 +201,13 @@ Result Run_bind(const Document_list& lk_documents) {
         result.m_sum_runs += runs[i].m_cnt_add;
         result.m_cnt_run_document_pairs +=
             static_cast<std::uint64_t>(runs[i].m_T_list_no_file_bunsyou.size());
+        if (runs[i].m_T_list_no_file_bunsyou.size() > 1) ++result.m_cnt_run_blocks;
     }
+    result.m_bytes_run_slots = static_cast<std::uint64_t>(runs.m_index_last + 1) * sizeof(Link_2_Word);
+    result.m_bytes_run_map = corpus.tables.m_map_no_key_2int_kugiri.Ref_bytes();
+    result.m_digest = 0xCBF29CE484222325ull;
+    Mix_table(runs, result.m_digest);
+    Mix_table(*corpus.tables.m_p_table_Link_2_Word, result.m_digest);
     const T_Array_Save<Link_2_Word>& table = *corpus.tables.m_p_table_Link_2_Word;
     for (int i = 1; i <= table.m_index_last; ++i) {
         result.m_sum_hindo_konkai_2 += table[i].m_hindo_konkai_2;
@@ -338,6 +372,13 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(bind.m_sum_runs),
             static_cast<unsigned long long>(bind.m_cnt_run_document_pairs),
             static_cast<long long>(bind.m_sum_hindo_konkai_2));
+        std::printf(
+            "                runs: %.0f MB of table slots, %.0f MB of pair map, %llu with a block of "
+            "document pairs\n",
+            bind.m_bytes_run_slots / 1e6, bind.m_bytes_run_map / 1e6,
+            static_cast<unsigned long long>(bind.m_cnt_run_blocks));
+        std::printf("                digest of both string tables %016llx\n",
+                    static_cast<unsigned long long>(bind.m_digest));
         Print("suffix array", suffix, mb);
         const bool agree =
             bind.m_cnt_strings == suffix.m_cnt_strings && bind.m_sum_hindo == suffix.m_sum_hindo;

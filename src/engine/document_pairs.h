@@ -1,7 +1,8 @@
 // The per-document list of a word: one pair (document number, occurrences in it) per document, kept as
-// Int_pair records would be kept in a list, but in one block without the records' vtables. The pairs'
-// use counters are written to the dictionary, so every operation counts them exactly as the list
-// operations do: one for each Add_Not_Dupli hit and one for each copy added by Add_T.
+// Int_pair records would be kept in a list, but in one block without the records' vtables, and a single
+// pair in place without a block. The pairs' use counters are written to the dictionary, so every operation
+// counts them exactly as the list operations do: one for each Add_Not_Dupli hit and one for each copy
+// added by Add_T. A held pair's use counter is never 0, and whoever writes through a pair keeps it so.
 #pragma once
 
 #include <cstdint>
@@ -27,26 +28,30 @@ public:
     // Copies count uses, so they are made only by Copy_from.
     Document_pairs(const Document_pairs&) = delete;
     Document_pairs& operator=(const Document_pairs&) = delete;
-    Document_pairs(Document_pairs&& lk_other) noexcept : m_p_block(lk_other.m_p_block) {
-        lk_other.m_p_block = nullptr;
-    }
+    Document_pairs(Document_pairs&& lk_other) noexcept : m_held(lk_other.m_held) { lk_other.m_held = {}; }
     Document_pairs& operator=(Document_pairs&& lk_other) noexcept {
         if (this != &lk_other) {
-            std::free(m_p_block);
-            m_p_block = lk_other.m_p_block;
-            lk_other.m_p_block = nullptr;
+            std::free(Block());
+            m_held = lk_other.m_held;
+            lk_other.m_held = {};
         }
         return *this;
     }
-    ~Document_pairs() { std::free(m_p_block); }
+    ~Document_pairs() { std::free(Block()); }
 
     // Add_Not_Dupli: the first pair with lk_pair's document number counts one more use and is answered;
     // without one, lk_pair is appended counting one more use than it had, and the new pair is answered.
     // The answer stays valid until the next addition.
     Document_pair& Add_Not_Dupli(const Document_pair& lk_pair) {
-        if (m_p_block == nullptr) return Append_counted(lk_pair);
-        Head& wkl_head = *m_p_block;
-        Document_pair* wkl_p_pairs = Pairs();
+        if (Is_one()) {
+            if (m_held.m_int_1 != lk_pair.m_int_1) return Append_counted(lk_pair);
+            Count_use(m_held.m_cnt_add);
+            return m_held;
+        }
+        Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr) return Append_counted(lk_pair);
+        Head& wkl_head = *wkl_p_block;
+        Document_pair* wkl_p_pairs = Pairs(wkl_p_block);
         // Occurrences arrive document by document: the last pair is the usual hit, and a document number
         // above every one held is a new pair; only the rest needs the walk from the first pair.
         Document_pair& wkl_last = wkl_p_pairs[wkl_head.m_cnt - 1];
@@ -66,11 +71,19 @@ public:
     }
     // Add_T: appends a copy of lk_pair counting one more use than it had; answers the new pair.
     Document_pair& Add_T(const Document_pair& lk_pair) {
-        if (m_p_block != nullptr && m_p_block->m_sw_keys_unique != 0 &&
-            lk_pair.m_int_1 <= m_p_block->m_key_max) {
+        if (Is_one()) {
+            // A second pair for the same document: from now on the last pair no longer stands for the walk.
+            const bool wkl_sw_twice = m_held.m_int_1 == lk_pair.m_int_1;
+            Document_pair& wkl_new = Append_counted(lk_pair);
+            if (wkl_sw_twice) Block()->m_sw_keys_unique = 0;
+            return wkl_new;
+        }
+        Head* wkl_p_block = Block();
+        if (wkl_p_block != nullptr && wkl_p_block->m_sw_keys_unique != 0 &&
+            lk_pair.m_int_1 <= wkl_p_block->m_key_max) {
             for (const Document_pair& wkl_pair : *this) {
                 if (wkl_pair.m_int_1 == lk_pair.m_int_1) {
-                    m_p_block->m_sw_keys_unique = 0;
+                    wkl_p_block->m_sw_keys_unique = 0;
                     break;
                 }
             }
@@ -86,13 +99,21 @@ public:
     void Copy_from(const Document_pairs& lk_source) {
         if (this == &lk_source) return;
         Clear();
-        const int wkl_cnt = lk_source.size();
-        if (wkl_cnt == 0) return;
-        m_p_block =
+        if (lk_source.Is_one()) {
+            m_held = lk_source.m_held;
+            Count_use(m_held.m_cnt_add);
+            return;
+        }
+        const Head* wkl_p_source = lk_source.Block();
+        if (wkl_p_source == nullptr) return;
+        const int wkl_cnt = wkl_p_source->m_cnt;
+        Head* wkl_p_block =
             key_list_detail::Resize_block<Head, Document_pair>(nullptr, wkl_cnt, "Document_pairs::Add_T");
-        *m_p_block = *lk_source.m_p_block;
-        m_p_block->m_capacity = wkl_cnt;
-        std::memcpy(Pairs(), lk_source.Pairs(), sizeof(Document_pair) * static_cast<std::size_t>(wkl_cnt));
+        *wkl_p_block = *wkl_p_source;
+        wkl_p_block->m_capacity = wkl_cnt;
+        std::memcpy(Pairs(wkl_p_block), Pairs(wkl_p_source),
+                    sizeof(Document_pair) * static_cast<std::size_t>(wkl_cnt));
+        Set_block(wkl_p_block);
         for (Document_pair& wkl_pair : *this) Count_use(wkl_pair.m_cnt_add);
     }
     // Pair lk_index as the record the dictionary and the lists write.
@@ -105,16 +126,28 @@ public:
     }
     // Frees the pairs: the list is empty again.
     void Clear() {
-        std::free(m_p_block);
-        m_p_block = nullptr;
+        std::free(Block());
+        m_held = {};
     }
 
     // The pairs in insertion order, as a container.
-    int size() const { return m_p_block == nullptr ? 0 : m_p_block->m_cnt; }
-    bool empty() const { return m_p_block == nullptr; }
-    Document_pair* begin() { return m_p_block == nullptr ? nullptr : Pairs(); }
+    int size() const {
+        if (Is_one()) return 1;
+        const Head* wkl_p_block = Block();
+        return wkl_p_block == nullptr ? 0 : wkl_p_block->m_cnt;
+    }
+    bool empty() const { return size() == 0; }
+    Document_pair* begin() {
+        if (Is_one()) return &m_held;
+        Head* wkl_p_block = Block();
+        return wkl_p_block == nullptr ? nullptr : Pairs(wkl_p_block);
+    }
     Document_pair* end() { return begin() + size(); }
-    const Document_pair* begin() const { return m_p_block == nullptr ? nullptr : Pairs(); }
+    const Document_pair* begin() const {
+        if (Is_one()) return &m_held;
+        const Head* wkl_p_block = Block();
+        return wkl_p_block == nullptr ? nullptr : Pairs(wkl_p_block);
+    }
     const Document_pair* end() const { return begin() + size(); }
     const Document_pair& operator[](int lk_index) const { return begin()[lk_index]; }
 
@@ -126,8 +159,27 @@ private:
         std::int32_t m_sw_keys_unique;  // 0 once a copy brought a document number in twice
     };
 
-    Document_pair* Pairs() { return key_list_detail::Items_of<Document_pair>(m_p_block); }
-    const Document_pair* Pairs() const { return key_list_detail::Items_of<Document_pair>(m_p_block); }
+    // Most words of a large input, and nearly every run of words, occur in one document only: that one pair
+    // is held in place, and only a second one moves the pairs to a block. A held pair has counted at least
+    // one use, so a use counter of 0 in m_held says that its first bytes hold the block's address (none
+    // while the list is empty).
+    bool Is_one() const { return m_held.m_cnt_add != 0; }
+    Head* Block() const {
+        if (Is_one()) return nullptr;
+        Head* wkl_p_block;
+        std::memcpy(&wkl_p_block, static_cast<const void*>(&m_held), sizeof wkl_p_block);
+        return wkl_p_block;
+    }
+    void Set_block(Head* lk_p_block) {
+        m_held = {};
+        std::memcpy(static_cast<void*>(&m_held), &lk_p_block, sizeof lk_p_block);
+    }
+    static Document_pair* Pairs(Head* lk_p_block) {
+        return key_list_detail::Items_of<Document_pair>(lk_p_block);
+    }
+    static const Document_pair* Pairs(const Head* lk_p_block) {
+        return key_list_detail::Items_of<const Document_pair>(lk_p_block);
+    }
 
     // One more use, counted as the record base counts it: a wrap ends the process with its report.
     static void Count_use(std::uint32_t& lk_cnt_add) {
@@ -140,25 +192,37 @@ private:
     }
 
     Document_pair& Append_counted(const Document_pair& lk_pair) {
-        const Document_pair wkl_pair = lk_pair;  // lk_pair may lie in the block that grows
-        if (m_p_block == nullptr) {
-            m_p_block = key_list_detail::Resize_block<Head, Document_pair>(nullptr, 1, "Document_pairs::Add");
-            *m_p_block = Head{0, 1, wkl_pair.m_int_1, 1};
-        } else if (m_p_block->m_cnt == m_p_block->m_capacity) {
-            const int wkl_capacity = key_list_detail::Next_capacity(m_p_block->m_capacity);
-            m_p_block = key_list_detail::Resize_block<Head, Document_pair>(m_p_block, wkl_capacity,
-                                                                           "Document_pairs::Add");
-            m_p_block->m_capacity = wkl_capacity;
+        Document_pair wkl_pair = lk_pair;  // lk_pair may lie in the block that grows
+        Count_use(wkl_pair.m_cnt_add);
+        if (!Is_one() && Block() == nullptr) {
+            m_held = wkl_pair;
+            return m_held;
         }
-        Head& wkl_head = *m_p_block;
+        Head* wkl_p_block = nullptr;
+        if (Is_one()) {
+            // The held pair moves to a block of two.
+            wkl_p_block =
+                key_list_detail::Resize_block<Head, Document_pair>(nullptr, 2, "Document_pairs::Add");
+            *wkl_p_block = Head{1, 2, m_held.m_int_1, 1};
+            Pairs(wkl_p_block)[0] = m_held;
+        } else {
+            wkl_p_block = Block();
+            if (wkl_p_block->m_cnt == wkl_p_block->m_capacity) {
+                const int wkl_capacity = key_list_detail::Next_capacity(wkl_p_block->m_capacity);
+                wkl_p_block = key_list_detail::Resize_block<Head, Document_pair>(wkl_p_block, wkl_capacity,
+                                                                                 "Document_pairs::Add");
+                wkl_p_block->m_capacity = wkl_capacity;
+            }
+        }
+        Set_block(wkl_p_block);
+        Head& wkl_head = *wkl_p_block;
         if (wkl_pair.m_int_1 > wkl_head.m_key_max) wkl_head.m_key_max = wkl_pair.m_int_1;
-        Document_pair& wkl_new = Pairs()[wkl_head.m_cnt++];
+        Document_pair& wkl_new = Pairs(wkl_p_block)[wkl_head.m_cnt++];
         wkl_new = wkl_pair;
-        Count_use(wkl_new.m_cnt_add);
         return wkl_new;
     }
 
-    Head* m_p_block = nullptr;
+    Document_pair m_held;  // the one pair, or the block's address with a use counter of 0
 };
 
 }  // namespace tavrik

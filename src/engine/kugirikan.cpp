@@ -1,5 +1,7 @@
 #include "engine/kugirikan.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -20,35 +22,68 @@ constexpr int kNo_key_kugiri_top = -99999;
                               "vector< Class_link_wchar_input*>"));
 }
 
+// A word of a segment: the key of its string and the document of its item.
+struct Segment_word {
+    int m_no_word_bind;
+    int m_no_file_bunsyou;
+};
+
+// The run ending at word lk_new of the start lk_first is new, and so is every longer run of that start;
+// the table gives them the keys of slots lk_index_next, lk_index_next + 1, ..., so where their pairs go in
+// the map is known now. Nearly every run is new, so the runs of the next start are asked for as well, as
+// if its first run were new too (a wrong guess costs one load).
+void Prefetch_new_runs(const std::vector<Segment_word>& lk_words, std::size_t lk_first, std::size_t lk_new,
+                       int lk_limit, int lk_index_next, const Pair_map& lk_map) {
+    // Keys in 64 bits: near the end of the key space a guessed key may lie beyond it.
+    std::int64_t wkl_no_key_left = -static_cast<std::int64_t>(lk_index_next) - 100000;
+    const auto wkl_prefetch = [&](std::size_t lk_k) {
+        if (wkl_no_key_left >= INT_MIN)
+            lk_map.Prefetch(static_cast<int>(wkl_no_key_left), lk_words[lk_k].m_no_word_bind);
+        --wkl_no_key_left;
+    };
+    const std::size_t wkl_end = std::min(lk_words.size(), lk_first + static_cast<std::size_t>(lk_limit));
+    for (std::size_t wkl_k = lk_new + 1; wkl_k < wkl_end; ++wkl_k) wkl_prefetch(wkl_k);
+    // The next start's first run (its pair was asked for already) takes the key after this start's last.
+    --wkl_no_key_left;
+    const std::size_t wkl_end_next = std::min(lk_words.size(), wkl_end + 1);
+    for (std::size_t wkl_k = lk_first + 3; wkl_k < wkl_end_next; ++wkl_k) wkl_prefetch(wkl_k);
+}
+
 // Counts the runs of 2 to lk_limit words that start with the word lk_first of lk_words; 1 when the table is
 // full.
-int Bind_runs_from(const std::vector<std::uint32_t>& lk_words, std::size_t lk_first, int lk_limit,
-                   const Char_stream& lk_stream, Word_tables& lk_tables) {
-    int wkl_no_word_left = lk_stream[lk_words[lk_first]].m_no_word_bind;
+int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_first, int lk_limit,
+                   Word_tables& lk_tables) {
+    Pair_map& wkl_map = lk_tables.m_map_no_key_2int_kugiri;
+    const T_Array_Save<Link_2_Word>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const std::size_t wkl_end = std::min(lk_words.size(), lk_first + static_cast<std::size_t>(lk_limit));
+    // The map is far larger than the caches: the first pair of the next start is known already, so its
+    // miss overlaps the work of this start.
+    if (lk_first + 2 < lk_words.size())
+        wkl_map.Prefetch(lk_words[lk_first + 1].m_no_word_bind, lk_words[lk_first + 2].m_no_word_bind);
+    int wkl_no_word_left = lk_words[lk_first].m_no_word_bind;
     int wkl_marker = DEFINE_bit26_Kugirikan_Pair;
     // A key issued just now is the left part of no pair yet: the lookup is a sure miss on a large map.
     bool wkl_sw_left_new = false;
-    for (std::size_t wkl_i = lk_first + 1;
-         wkl_i < lk_words.size() && wkl_i - lk_first < static_cast<std::size_t>(lk_limit); ++wkl_i) {
-        const Stream_item& wkl_item = lk_stream[lk_words[wkl_i]];
-        const int wkl_no_word_right = wkl_item.m_no_word_bind;
+    for (std::size_t wkl_i = lk_first + 1; wkl_i < wkl_end; ++wkl_i) {
+        const Segment_word& wkl_word = lk_words[wkl_i];
         wkl_marker |= DEFINE_bit25_Kugirikan;
-        int wkl_no_key = wkl_sw_left_new
-                             ? 0
-                             : lk_tables.m_map_no_key_2int_kugiri.Find(wkl_no_word_left, wkl_no_word_right);
-        wkl_sw_left_new = wkl_no_key == 0;
+        int wkl_no_key = wkl_sw_left_new ? 0 : wkl_map.Find(wkl_no_word_left, wkl_word.m_no_word_bind);
         if (wkl_no_key != 0) {
             Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
             wkl_run.m_attribute_word |= wkl_marker;
             wkl_run.Add_cnt_add(1);
         } else {
-            wkl_no_key = lk_tables.Make_Link_2_Word__map_2int(wkl_no_word_left, wkl_no_word_right,
+            if (!wkl_sw_left_new) {
+                Prefetch_new_runs(lk_words, lk_first, wkl_i, lk_limit, wkl_table.m_index_last + 1, wkl_map);
+            }
+            wkl_no_key = lk_tables.Make_Link_2_Word__map_2int(wkl_no_word_left, wkl_word.m_no_word_bind,
                                                               Word_tables::kTable_kugiri, 1, wkl_marker);
             if (wkl_no_key == 0) return 1;
+            wkl_sw_left_new = true;
         }
         // The run is counted in the document of its last word.
         Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
-        ++wkl_run.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_item.m_no_file_bunsyou, 0, 0, 0})
+        ++wkl_run.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_word.m_no_file_bunsyou, 0, 0, 0})
               .m_int_2;
         wkl_marker = 0;
         wkl_no_word_left = wkl_no_key;
@@ -61,23 +96,22 @@ int Bind_runs_from(const std::vector<std::uint32_t>& lk_words, std::size_t lk_fi
 // as over a whole segment, and a document of a hundred million characters holds lk_limit words, not all.
 class Segment_window {
 public:
-    Segment_window(int lk_limit, const Char_stream& lk_stream, Word_tables& lk_tables)
-        : m_limit(lk_limit), m_stream(lk_stream), m_tables(lk_tables) {
+    Segment_window(int lk_limit, Word_tables& lk_tables) : m_limit(lk_limit), m_tables(lk_tables) {
         m_words.reserve(static_cast<std::size_t>(lk_limit));
     }
 
-    // Takes the word starting at item lk_index; 1 when the table is full.
-    int Add_word(std::uint32_t lk_index) {
-        m_words.push_back(lk_index);
+    // Takes the word of lk_item; 1 when the table is full.
+    int Add_word(const Stream_item& lk_item) {
+        m_words.push_back(Segment_word{lk_item.m_no_word_bind, lk_item.m_no_file_bunsyou});
         if (m_words.size() < static_cast<std::size_t>(m_limit)) return 2;
-        const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_stream, m_tables);
+        const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_tables);
         m_words.erase(m_words.begin());
         return wkl_result;
     }
     // Counts the runs of the words still held and starts the next segment empty; 1 when the table is full.
     int Close_segment() {
         for (std::size_t wkl_first = 0; wkl_first + 1 < m_words.size(); ++wkl_first) {
-            if (Bind_runs_from(m_words, wkl_first, m_limit, m_stream, m_tables) == 1) return 1;
+            if (Bind_runs_from(m_words, wkl_first, m_limit, m_tables) == 1) return 1;
         }
         m_words.clear();
         return 2;
@@ -85,9 +119,8 @@ public:
 
 private:
     const int m_limit;
-    const Char_stream& m_stream;
     Word_tables& m_tables;
-    std::vector<std::uint32_t> m_words;  // stream items where the held words start, oldest first
+    std::vector<Segment_word> m_words;  // the held words, oldest first
 };
 
 // At most how many runs the stream can add: lk_limit - 1 per word, a word being a bound string or a
@@ -120,9 +153,17 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
         Count_runs_at_most(lk_1_stream, lk_2_limit_bind_string_kugiri, wkl_table_runs));
     const std::size_t wkl_cnt_item = lk_1_stream.Size();
     try {
-        Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_1_stream, lk_3_tables);
+        Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
         std::size_t wkl_index = 0;
+        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
+        constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
         while (wkl_index < wkl_cnt_item) {
+            // The length of each word is a load from the large string table: a miss, unless asked for ahead.
+            if (wkl_index + kAhead < wkl_cnt_item) {
+                const int wkl_no_ahead = lk_1_stream[wkl_index + kAhead].m_no_word_bind;
+                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
+                    __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
+            }
             const Stream_item& wkl_item = lk_1_stream[wkl_index];
             const int wkl_len = lk_3_tables.Return_p_word(wkl_item.m_no_word_bind)->Ref_T_len_key();
             if (wkl_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
@@ -131,7 +172,7 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
                                         wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
                 // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
                 // string holding delimiters is one word like any other.
-                if (wkl_window.Add_word(static_cast<std::uint32_t>(wkl_index)) == 1) return 1;
+                if (wkl_window.Add_word(wkl_item) == 1) return 1;
             }
             // A length below 1 would never move on; only an inconsistent table can give one.
             wkl_index += static_cast<std::size_t>(wkl_len > 0 ? wkl_len : 1);

@@ -50,12 +50,12 @@ void Report_no_word_zero() {
 
 Link_Word_Basis::Link_Word_Basis(const Link_Word_Basis& lk_other)
     : Class0_Basis(lk_other),
+      m_attribute_word(lk_other.m_attribute_word),
       m_T_list_no_word_refer_to(lk_other.m_T_list_no_word_refer_to),
       m_T_list_no_word_ganyu(lk_other.m_T_list_no_word_ganyu),
       m_T_list_no_word_prev(lk_other.m_T_list_no_word_prev),
       m_T_list_no_word_next(lk_other.m_T_list_no_word_next),
       m_list_p_check_kousei(lk_other.m_list_p_check_kousei),
-      m_attribute_word(lk_other.m_attribute_word),
       m_no_key(lk_other.m_no_key),
       m_hindo_ruikei_2(lk_other.m_hindo_ruikei_2),
       m_hindo_konkai_2(lk_other.m_hindo_konkai_2) {

@@ -67,17 +67,19 @@ public:
                                                  T_Array_Save<Link_2_Word>* lk_4_p_table_2,
                                                  T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri);
 
-    Key_list m_T_list_no_word_refer_to;  // keys of the bound words built on this word
-    Key_list m_T_list_no_word_link;      // keys of between-delimiters words whose left word this is
-    Key_list m_T_list_no_word_ganyu;     // keys of the final words whose span holds this word
-    Key_list m_T_list_no_word_prev;      // left neighbours in between-delimiters pairs
-    Key_list m_T_list_no_word_next;      // right neighbours in between-delimiters pairs
+    // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
+    // tables (tens of millions of them for the runs of words) at 120 bytes.
+    Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
+    int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
+    Key_list m_T_list_no_word_refer_to;       // keys of the bound words built on this word
+    Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
+    Key_list m_T_list_no_word_ganyu;          // keys of the final words whose span holds this word
+    Key_list m_T_list_no_word_prev;           // left neighbours in between-delimiters pairs
+    Key_list m_T_list_no_word_next;           // right neighbours in between-delimiters pairs
     Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
-    Document_pairs m_T_list_no_file_bunsyou;                  // (document number, occurrences) per document
-    int m_attribute_word = 0;  // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
-    int m_no_key = 0;          // the key
-    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
-    int m_hindo_konkai_2 = 0;  // this run's independent frequency
+    int m_no_key = 0;                                         // the key
+    int m_hindo_ruikei_2 = 0;                                 // cumulative independent frequency
+    int m_hindo_konkai_2 = 0;                                 // this run's independent frequency
 };
 
 // A single-character word.
@@ -162,8 +164,8 @@ public:
 
     int m_no_word_left = 0;              // key of the left word (0 only in the placeholder)
     int m_no_word_right = 0;             // key of the right word (0 only in the placeholder)
-    Compact_list<char16_t> m_T_wstring;  // cached text; one pointer while empty
     int m_T_len_key = 0;                 // length in characters: left length + right length
+    Compact_list<char16_t> m_T_wstring;  // cached text; one pointer while empty
 };
 
 #pragma GCC diagnostic pop

@@ -38,6 +38,11 @@ public:
             if (wkl_entry.m_left == lk_left && wkl_entry.m_right == lk_right) return wkl_entry.m_value;
         }
     }
+    // Asks for the cache line where (lk_left, lk_right) would be found or stored: a large map is a miss
+    // per lookup, and lookups whose pairs are known early can overlap their misses.
+    void Prefetch(int lk_left, int lk_right) const {
+        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Home(lk_left, lk_right)], 1);
+    }
     // Stores lk_value for (lk_left, lk_right), replacing an earlier value. 0 means "none" in every
     // answer, so storing it is a program fault that ends the process.
     void Set(int lk_left, int lk_right, int lk_value) {

@@ -116,15 +116,17 @@ int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_w
     const Link_Word_Basis& wkl_left = *Return_p_word(lk_1_no_word_left);
     const Link_Word_Basis& wkl_right = *Return_p_word(lk_2_no_word_right);
 
-    Link_2_Word wkl_word;
-    wkl_word.m_no_key = wkl_no_key;
-    wkl_word.m_no_word_left = lk_1_no_word_left;
-    wkl_word.m_no_word_right = lk_2_no_word_right;
-    wkl_word.m_T_len_key = wkl_left.Ref_T_len_key() + wkl_right.Ref_T_len_key();
-    wkl_word.m_attribute_word =
+    const int wkl_len_key = wkl_left.Ref_T_len_key() + wkl_right.Ref_T_len_key();
+    const int wkl_attribute_word =
         ((wkl_left.m_attribute_word | wkl_right.m_attribute_word) & kKind_mask) | lk_5_bits;
-    wkl_word.m_flg_error = 2;
-    if (wkl_table.Add(wkl_word, lk_4_hindo) < 0) return 0;
+    Link_2_Word* wkl_p_word = wkl_table.Add_default(lk_4_hindo);
+    if (wkl_p_word == nullptr) return 0;
+    wkl_p_word->m_no_key = wkl_no_key;
+    wkl_p_word->m_no_word_left = lk_1_no_word_left;
+    wkl_p_word->m_no_word_right = lk_2_no_word_right;
+    wkl_p_word->m_T_len_key = wkl_len_key;
+    wkl_p_word->m_attribute_word = wkl_attribute_word;
+    wkl_p_word->m_flg_error = 2;
 
     (wkl_sw_kugiri ? m_map_no_key_2int_kugiri : m_map_no_key_2int)
         .Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key);

@@ -50,6 +50,10 @@ public:
     // Copies lk_1_record into the slot after the last one filled and sets that slot's m_cnt_add to
     // lk_2_cnt_add; answers the slot index, or -1 when the array is full (after the index report).
     int Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add);
+    // Add of a default record, which the caller then fills in place: answers the slot, or none when the
+    // array is full (after the index report). A slot made just now is a default record already, so a table
+    // that grows by millions of records is spared building each one only to copy it.
+    T* Add_default(std::uint32_t lk_2_cnt_add);
     // Writes slots 0 to m_index_last (slot 0 always), or reads lk_6_cnt_element records and adds each with
     // its own m_cnt_add. A count above the capacity ends the process before anything is read. Answers 1.
     int Read_Write(int lk_1_direction, File0_Class& lk_2_file, int lk_6_cnt_element);
@@ -152,6 +156,21 @@ int T_Array_Save<T>::Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add) {
     wkl_slot = lk_1_record;
     wkl_slot.m_cnt_add = lk_2_cnt_add;
     return wkl_index;
+}
+
+template <class T>
+T* T_Array_Save<T>::Add_default(std::uint32_t lk_2_cnt_add) {
+    const int wkl_index = m_index_last + 1;
+    if (wkl_index < m_cnt_made || wkl_index >= m_limit_array) {
+        // A slot made earlier (reached before it was filled) takes the copy as Add gives it.
+        const int wkl_index_added = Add(T(), lk_2_cnt_add);
+        return wkl_index_added < 0 ? nullptr : &Slot(wkl_index_added);
+    }
+    T& wkl_slot = Slot(wkl_index);
+    ++m_cnt_element;
+    m_index_last = wkl_index;
+    wkl_slot.m_cnt_add = lk_2_cnt_add;
+    return &wkl_slot;
 }
 
 template <class T>

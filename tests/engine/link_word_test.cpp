@@ -6,7 +6,9 @@
 #include <climits>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/defines.h"
@@ -97,6 +99,39 @@ TEST(DocumentPairsTest, CountsEveryPairAsTheRecordListDoes) {
         wkl_slot.Expect_same("after the copy");
         Drive(wkl_slot, wkl_random, 3000);
         wkl_slot.Expect_same("after more occurrences in the copy");
+    }
+}
+
+// A list of one pair keeps it in place; the steps that leave that state (a second document, a second
+// copy of the same document, a copy of the whole list) must count as the record list counts. Steps:
+// "n<d>" one occurrence in document d, "t<d>" a record of document d added by Add_T, "c" the list copied
+// into a fresh one that goes on.
+TEST(DocumentPairsTest, ShortListsCountAsTheRecordListDoes) {
+    const std::vector<std::vector<std::string>> kCases = {
+        {"n1", "n1", "n1"},       {"n1", "n2", "n1", "n2"}, {"t1", "n1"},
+        {"n1", "t1", "n1", "n1"}, {"n1", "t2", "n1", "n2"}, {"n1", "c", "n1", "n2"},
+        {"n1", "c", "t1", "n1"},  {"n1", "n2", "c", "n1"},  {"c", "n1"},
+        {"t1", "t1", "c", "n1"},
+    };
+    for (const auto& wkl_steps : kCases) {
+        auto wkl_p_lists = std::make_unique<Pairs_and_records>();
+        std::string wkl_done;
+        for (const std::string& wkl_step : wkl_steps) {
+            wkl_done += wkl_step + " ";
+            if (wkl_step == "c") {
+                auto wkl_p_copy = std::make_unique<Pairs_and_records>();
+                wkl_p_copy->Copy_from(*wkl_p_lists);
+                wkl_p_lists = std::move(wkl_p_copy);
+            } else if (wkl_step[0] == 'n') {
+                wkl_p_lists->Add_Not_Dupli((wkl_step[1] - '0') * 1000);
+            } else {
+                Int_pair wkl_record((wkl_step[1] - '0') * 1000, 5);
+                wkl_record.m_cnt_add = 3;
+                wkl_record.m_cnt_used = 7;
+                wkl_p_lists->Add_T(wkl_record);
+            }
+            wkl_p_lists->Expect_same(wkl_done.c_str());
+        }
     }
 }
 

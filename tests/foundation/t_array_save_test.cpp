@@ -52,6 +52,15 @@ public:
     static inline int ms_cnt_constructed = 0;
 };
 
+// The same record made only when the array first reaches its slot.
+class Demand_record final : public Class0_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Demand_record";
+    static constexpr bool ms_sw_slots_on_demand = true;
+
+    int m_key = 0;
+};
+
 #pragma GCC diagnostic pop
 
 TEST(TArraySaveTest, SlotsAreMadeOnceAtConstruction) {
@@ -120,6 +129,36 @@ TEST(TArraySaveTest, AddCopiesThroughTheRecordTypeAndSetsTheUseCount) {
     EXPECT_EQ(wkl_pairs[1].m_cnt_add, 3u);
     EXPECT_EQ(wkl_pairs[1].m_cnt_used, 8u);
     EXPECT_EQ(wkl_pairs[1].m_int_2, 2);
+}
+
+// Add_default must leave the array as Add of a default record does: a fresh slot, a slot reached (and
+// written) before it was filled, and a full array.
+TEST(TArraySaveTest, AddDefaultCountsAsAddOfADefaultRecord) {
+    Recording_launcher wkl_launcher;
+    Scripted_dialogs wkl_dialogs;
+    Scoped_platform wkl_platform({nullptr, nullptr, &wkl_launcher, &wkl_dialogs});
+    T_Array_Save<Demand_record> wkl_array("Demand", 3);
+    Demand_record* wkl_p_first = wkl_array.Add_default(4);
+    ASSERT_EQ(wkl_p_first, &wkl_array[0]);
+    EXPECT_EQ(wkl_p_first->m_cnt_add, 4u);
+    EXPECT_EQ(wkl_array.m_index_last, 0);
+    EXPECT_EQ(wkl_array.m_cnt_element, 1);
+
+    wkl_array[1].m_key = 9;
+    wkl_array[1].m_cnt_add = 5;
+    wkl_array[1].m_cnt_used = 6;
+    Demand_record* wkl_p_second = wkl_array.Add_default(0);
+    ASSERT_EQ(wkl_p_second, &wkl_array[1]);
+    EXPECT_EQ(wkl_p_second->m_key, 0);
+    EXPECT_EQ(wkl_p_second->m_cnt_add, 0u);
+    EXPECT_EQ(wkl_p_second->m_cnt_used, 0u);
+    EXPECT_EQ(wkl_array.m_cnt_element, 1);  // its use count was not 0 before
+
+    ASSERT_NE(wkl_array.Add_default(1), nullptr);
+    EXPECT_EQ(wkl_array.Add_default(1), nullptr);
+    EXPECT_EQ(wkl_dialogs.m_shown.size(), 1u);
+    EXPECT_EQ(wkl_array.m_index_last, 2);
+    EXPECT_EQ(wkl_array.m_cnt_element, 2);
 }
 
 TEST(TArraySaveDeathTest, CapacityBelowOneEnds) {
