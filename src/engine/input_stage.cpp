@@ -11,6 +11,7 @@ int Set_from_file(Linkage_Common& lk_settings, Input_stage& lk_stage, Word_table
     if (lk_settings.m_sw_inhibit == kSw_on) {
         lk_stage.m_inhibit.Set_From_file(lk_settings.m_name_file_inhibit, lk_settings.m_limit_display_input);
     }
+    Set_check_kousei_from_files(lk_settings, lk_stage.m_list_check_kousei);
     lk_stage.m_kinds.Build(lk_stage.m_lists, lk_stage.m_kugiri, lk_settings);
     if (lk_settings.m_sw_dictionary_only == 1) return 2;
 

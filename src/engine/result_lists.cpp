@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/check_kousei.h"
 #include "engine/defines.h"
 #include "foundation/error_report.h"
 #include "foundation/t_list.h"
@@ -98,14 +99,58 @@ void Put_link_heading(std::ostream& lk_stream) {
     Put_cell(lk_stream, "data3");
 }
 
-// The proofreading hits. Nothing fills m_list_p_check_kousei before the proofreading check exists, so a
-// data row always ends before this group.
-void Put_check_group(std::ostream& lk_stream, bool lk_sw_header) {
-    if (!lk_sw_header) return;
-    Put_cell(lk_stream, "m_level_error");
-    Put_cell(lk_stream, "m_msg_error");
-    Put_cell(lk_stream, "m_setumei");
-    Put_cell(lk_stream, "m_list_msg_advice");
+// The proofreading hits of a word as four formula cells, one line per hit; a row without hits ends
+// before them.
+void Put_check_group(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis* lk_p_word) {
+    if (lk_sw_header) {
+        Put_cell(lk_stream, "m_level_error");
+        Put_cell(lk_stream, "m_msg_error");
+        Put_cell(lk_stream, "m_setumei");
+        Put_cell(lk_stream, "m_list_msg_advice");
+        return;
+    }
+    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->m_list_p_check_kousei;
+    if (wkl_hits.empty()) return;
+    const bool wkl_sw_braces = wkl_hits.size() != 1;
+    // An empty text still shows as one blank, so that the cell holds a line for the hit.
+    const auto Text_or_blank = [](const std::u16string& lk_text) {
+        return lk_text.empty() ? std::string(" ") : To_narrow(lk_text);
+    };
+    std::string wkl_cells[3] = {"=", "=", "="};  // level, message, explanation
+    std::string wkl_advice = "=";
+    for (int wkl_i = 0; wkl_i < wkl_hits.size(); ++wkl_i) {
+        const class_check_kousei& wkl_rule = *wkl_hits[wkl_i];
+        if (wkl_i != 0) {
+            for (std::string& wkl_cell : wkl_cells) wkl_cell += "&CHAR(10)&";
+            wkl_advice += "&CHAR(10)&";
+        }
+        const std::string wkl_texts[3] = {Text_or_blank(wkl_rule.m_level_error),
+                                          Text_or_blank(wkl_rule.m_msg_error),
+                                          Text_or_blank(wkl_rule.m_setumei)};
+        for (int wkl_c = 0; wkl_c < 3; ++wkl_c) {
+            wkl_cells[wkl_c] += '"';
+            if (wkl_sw_braces) wkl_cells[wkl_c] += '{';
+            wkl_cells[wkl_c] += wkl_texts[wkl_c];
+            if (wkl_sw_braces) wkl_cells[wkl_c] += '}';
+            wkl_cells[wkl_c] += '"';
+        }
+        if (wkl_sw_braces) wkl_advice += "\"{\"&";
+        if (wkl_rule.m_list_msg_advice.empty()) {
+            wkl_advice += "\" \"";
+        } else {
+            for (std::size_t wkl_a = 0; wkl_a < wkl_rule.m_list_msg_advice.size(); ++wkl_a) {
+                if (wkl_a != 0) wkl_advice += "&CHAR(10)&";
+                wkl_advice += '"' + To_narrow(wkl_rule.m_list_msg_advice[wkl_a]) + '"';
+            }
+        }
+        if (wkl_sw_braces) wkl_advice += "&\"}\"";
+    }
+    // A cell that would show a lone blank stays empty.
+    const std::string wkl_blank_cell = "=\" \"";
+    lk_stream << wkl_cells[0] << kSeparator << wkl_cells[1] << kSeparator;
+    if (wkl_cells[2] != wkl_blank_cell) lk_stream << wkl_cells[2];
+    lk_stream << kSeparator;
+    if (wkl_advice != wkl_blank_cell) lk_stream << wkl_advice;
 }
 
 bool Is_header(int lk_2_Enum_list, const char* lk_function, const char* lk_name_type) {
@@ -140,24 +185,6 @@ public:
 private:
     std::unordered_set<int> m_set;
 };
-
-// "WordYure.txt" while no variation list exists: the frame and the heading row of an empty list, with
-// the two limits the check is handed.
-int Write_list_yure_empty(std::ostream& lk_stream, const Linkage_Common& lk_common) {
-    const int wkl_function = lk_common.m_no_form_out;
-    if (wkl_function < 2 || wkl_function > 4) {
-        Report_print_function("class_yure::Print1", "class_yure", wkl_function);
-    }
-    Print_frame_head(lk_stream, "", 0, wkl_function, kSeparator, Print_pass());
-    lk_stream << std::right << std::setw(10) << "NO" << kSeparator;
-    for (const char* wkl_heading : {"word_hikaku", "word_length", "hindo_konkai", "hindo_ruikei",
-                                    "cnt_unmatch_", "pos_len_string_match", "m_bunsyou_cnt"}) {
-        Put_cell(lk_stream, wkl_heading);
-    }
-    lk_stream << " ゆれ判定　上限値 : "_sj << lk_common.m_limit_upper_yure << kSeparator
-              << " ゆれ判定　対象文字列長さ下限値 : "_sj << lk_common.m_limit_lower_yure_object << "\n";
-    return 1;
-}
 
 }  // namespace
 
@@ -298,7 +325,7 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
             Put_link_group(o, *this, Tables_of(lk_7_pass, kFunction));
         }
     }
-    Put_check_group(o, wkl_sw_header);
+    Put_check_group(o, wkl_sw_header, this);
     return 1;
 }
 
@@ -352,7 +379,7 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
     } else {
         Put_link_group(o, *this, *wkl_p_tables);
     }
-    Put_check_group(o, wkl_sw_header);
+    Put_check_group(o, wkl_sw_header, this);
     return 1;
 }
 
@@ -396,14 +423,40 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
                                                                 wkl_pass);
             }
             return wkl_tables.m_p_table_Link_2_Word->Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
-        case 4:
+        case 4: {
             // The element-only print of function 102: each item's text in mode 2, nothing between them.
+            // Items are characters, few of them distinct: each text is made once, and the texts go out
+            // in blocks instead of one stream insertion per item.
+            const int wkl_cnt_char = wkl_tables.m_p_table_Link_1_Word->m_index_last + 1;
+            std::vector<std::string> wkl_texts_char(static_cast<std::size_t>(wkl_cnt_char));
+            std::vector<char> wkl_sw_made(static_cast<std::size_t>(wkl_cnt_char), 0);
+            std::string wkl_block;
             for (const Stream_item& wkl_item : lk_sources.m_stream.Items()) {
-                lk_2_stream << Text_of(wkl_tables, wkl_item.m_no_word, 2);
+                const int wkl_index = -wkl_item.m_no_word;
+                if (wkl_index >= 1 && wkl_index < wkl_cnt_char) {
+                    const auto wkl_i = static_cast<std::size_t>(wkl_index);
+                    if (wkl_sw_made[wkl_i] == 0) {
+                        wkl_texts_char[wkl_i] = Text_of(wkl_tables, wkl_item.m_no_word, 2);
+                        wkl_sw_made[wkl_i] = 1;
+                    }
+                    wkl_block += wkl_texts_char[wkl_i];
+                } else {
+                    wkl_block += Text_of(wkl_tables, wkl_item.m_no_word, 2);
+                }
+                if (wkl_block.size() >= 65536) {
+                    lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
+                    wkl_block.clear();
+                }
             }
+            lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
             return 1;
-        case 5:
-            return Write_list_yure_empty(lk_2_stream, wkl_common);
+        }
+        case 5: {
+            Yure_list wkl_list_empty;
+            Yure_list& wkl_list_yure =
+                lk_sources.m_p_list_yure != nullptr ? *lk_sources.m_p_list_yure : wkl_list_empty;
+            return wkl_list_yure.Print1(lk_2_stream, wkl_function, kSeparator);
+        }
         case 6:
             wkl_pass.m_sw_extra = true;
             wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
@@ -435,8 +488,8 @@ int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources) {
         Write_ofstram(4, std::string("WordListOutA.txt"), lk_sources);
         Write_ofstram(5, std::string("WordYure.txt"), lk_sources);
     }
-    // Kinds 1 and 3 add this run's history record first; the record is built by the run controller,
-    // which does not exist yet, so the list is written as handed in.
+    // This run's history record is already in the list: the run controller adds it before the lists,
+    // since only it knows the run's clock and counts.
     Write_ofstram(6, std::string("WordHistoryA.txt"), lk_sources);
     return 1;
 }

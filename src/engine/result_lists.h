@@ -10,17 +10,20 @@
 #include "engine/history.h"
 #include "engine/linkage_common.h"
 #include "engine/word_tables.h"
+#include "engine/yure.h"
 #include "foundation/record.h"
 #include "foundation/t_list.h"
 
 namespace tavrik {
 
-// What the list writers read: the run settings, the character stream, the word tables and the run history.
+// What the list writers read: the run settings, the character stream, the word tables, the run history
+// and the notation variations.
 struct Result_sources {
     const Linkage_Common& m_common;
     const Char_stream& m_stream;
     Word_tables& m_tables;                  // array prints fill word texts on the way
     T_List<class_History>& m_list_history;  // oldest run first
+    Yure_list* m_p_list_yure = nullptr;     // sorted pairs; none: the list is printed empty
 };
 
 // One word of a link cell: its key and its text in mode 1.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/check_kousei.h"
 #include "engine/defines.h"
 #include "engine/history.h"
 #include "platform/code_page.h"
@@ -324,6 +325,30 @@ TEST_F(ResultListTest, ExtListLayoutThree) {
     EXPECT_EQ(Write(3), wkl_expected);
 }
 
+TEST_F(ResultListTest, ProofreadingHitsFollowTheLinkGroup) {
+    class_check_kousei wkl_bare;
+    wkl_bare.m_level_error = u"E";
+    wkl_bare.m_msg_error = u" <C-1> 誤";
+    class_check_kousei wkl_full;
+    wkl_full.m_level_error = u"W";
+    wkl_full.m_msg_error = u" <U-2> 正";
+    wkl_full.m_setumei = u"説明";
+    wkl_full.m_list_msg_advice = {u"a", u"b"};
+    // One hit without explanation and advice: both cells stay empty.
+    Word(m_key_ab_lf).m_list_p_check_kousei.Append(&wkl_bare);
+    // Two hits: one line each, in braces.
+    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_bare);
+    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_full);
+    const std::string wkl_text = Write(3);
+    EXPECT_NE(wkl_text.find("         3\tab \t1\tab\t4294967293\t \t3\t1\t0\t1\t    0\t\t    0\t\t"
+                            "=\"E\"\t=\" <C-1> 誤\"\t\t\n"_sj),
+              std::string::npos);
+    EXPECT_NE(wkl_text.find("\t    1\t=\"    3<ab >\"\t=\"{E}\"&CHAR(10)&\"{W}\"\t"
+                            "=\"{ <C-1> 誤}\"&CHAR(10)&\"{ <U-2> 正}\"\t=\"{ }\"&CHAR(10)&\"{説明}\"\t"
+                            "=\"{\"&\" \"&\"}\"&CHAR(10)&\"{\"&\"a\"&CHAR(10)&\"b\"&\"}\"\n"_sj),
+              std::string::npos);
+}
+
 TEST_F(ResultListTest, ExtListLayoutsTwoAndFourWithReducedDisplay) {
     // Reduced display drops "b"LF: no independent occurrence and no proofreading hit.
     m_common.m_sw_full_print = 2;
@@ -371,8 +396,10 @@ TEST_F(ResultListTest, StreamAsOneLine) {
 
 TEST_F(ResultListTest, VariationListEmptyShowsTheLimits) {
     m_common.m_no_form_out = 4;
-    m_common.m_limit_upper_yure = 0;
-    m_common.m_limit_lower_yure_object = 6;
+    // The heading shows the limits the latest check was given.
+    Yure_list wkl_list_yure;
+    class_file_bunsyou wkl_file_bunsyou;
+    Check_Yure(wkl_list_yure, 10, 0, 6, m_tables, wkl_file_bunsyou);
     EXPECT_EQ(Write(5), Frame_head("", 0) + "Print no : \t4\n" +
                             "        NO\tword_hikaku\tword_length\thindo_konkai\thindo_ruikei\tcnt_unmatch_\t"
                             "pos_len_string_match\tm_bunsyou_cnt\t ゆれ判定　上限値 : 0\t"
