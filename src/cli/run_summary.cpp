@@ -48,6 +48,18 @@ void Print_run_summary(const No_Char_Control& lk_run, std::ostream& lk_out, int 
            << Grouped(wkl_tables.m_p_table_Link_1_Word->m_cnt_element - 1) << ", strings "
            << Grouped(wkl_tables.m_p_table_Link_2_Word->m_cnt_element - 1) << ", word runs "
            << Grouped(wkl_tables.m_p_table_Link_2_Word_Kugirimojikan->m_cnt_element - 1) << "\n";
+    if (wkl_common.m_file_excel_out != "DUMMY") {
+        int wkl_cnt_hit = 0;
+        const auto wkl_count_hits = [&wkl_cnt_hit](const auto& lk_table) {
+            for (int wkl_i = 1; wkl_i <= lk_table.m_index_last; ++wkl_i) {
+                if (!lk_table[wkl_i].m_list_p_check_kousei.empty()) ++wkl_cnt_hit;
+            }
+        };
+        wkl_count_hits(*wkl_tables.m_p_table_Link_1_Word);
+        wkl_count_hits(*wkl_tables.m_p_table_Link_2_Word);
+        lk_out << "  checks:             " << wkl_cnt_hit << " strings hit a proofreading rule, "
+               << lk_run.m_list_yure.m_cnt_element << " notation-variant pairs (WordYure.txt)\n";
+    }
     if (wkl_common.m_file_excel_out == "DUMMY") {
         lk_out << "  result lists:       WordHistoryA.txt (output name DUMMY: the other lists are not written)\n";
     } else {

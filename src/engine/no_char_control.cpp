@@ -109,8 +109,9 @@ int No_Char_Control::Stage_input(Progress& /*lk_progress*/) {
     return 2;
 }
 
-void No_Char_Control::Stage_check(Progress& /*lk_progress*/) {
-    // The proofreading and the notation-variation checks join here.
+void No_Char_Control::Stage_check(Progress& lk_progress) {
+    Check_main(m_common, m_stage.m_list_check_kousei, m_list_yure, m_tables, m_file_bunsyou, lk_progress,
+               m_timer);
 }
 
 void No_Char_Control::Stage_lists(Progress& /*lk_progress*/) {
@@ -126,7 +127,7 @@ void No_Char_Control::Stage_lists(Progress& /*lk_progress*/) {
         wkl_values.m_table_total = m_stage.m_table_total;
         m_list_history.Add_T(Make_history_record(m_common, wkl_values));
     }
-    const Result_sources wkl_sources{m_common, m_stream, m_tables, m_list_history};
+    const Result_sources wkl_sources{m_common, m_stream, m_tables, m_list_history, &m_list_yure};
     Write_ofstram_main(wkl_sw_dummy ? 3 : 1, wkl_sources);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/char_stream.h"
+#include "engine/check_kousei.h"
 #include "engine/dictionary.h"
 #include "engine/document_collection.h"
 #include "engine/file_bunsyou.h"
@@ -16,6 +17,7 @@
 #include "engine/linkage_common.h"
 #include "engine/progress.h"
 #include "engine/word_tables.h"
+#include "engine/yure.h"
 #include "foundation/run_log.h"
 #include "foundation/t_list.h"
 
@@ -46,6 +48,7 @@ public:
     class_suffix_file m_suffix_file;
     class_file_bunsyou m_file_bunsyou;
     T_List_Save<class_History> m_list_history;  // oldest run first
+    Yure_list m_list_yure;                      // notation variants found at stage 5
 
     std::string m_name_file_input;  // the input name as the request gave it
     std::string m_name_dictionary;  // the dictionary name at the start

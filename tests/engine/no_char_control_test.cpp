@@ -151,7 +151,8 @@ TEST_F(NoCharControlTest, OutModeWritesTheNextVersionAndIsReadBackAlone) {
     EXPECT_TRUE(std::filesystem::exists(m_folder / "dicV0001.dat"));
     EXPECT_EQ(m_launcher.m_commands.back(), "START 作成Zelmora表V04.xlsm"_sj);
 
-    // The read-dictionary request: every stage captioned, no document read, nothing bound.
+    // The read-dictionary request: every stage captioned (the checks with their two steps), no document
+    // read, nothing bound.
     std::filesystem::remove(m_folder / "WordBasisListA.txt");
     m_progress.m_captions.clear();
     m_common.m_sw_use_dictionary = kDictionary_in_out;
@@ -160,7 +161,9 @@ TEST_F(NoCharControlTest, OutModeWritesTheNextVersionAndIsReadBackAlone) {
     m_texts.m_list_name_file.clear();
     const No_Char_Control wkl_read(0, m_common, m_progress);
     EXPECT_EQ(m_common.m_sw_complete, 1);
-    EXPECT_EQ(m_progress.m_captions, kAll_stages);
+    EXPECT_EQ(Stage_captions(), kAll_stages);
+    EXPECT_THAT(m_progress.m_captions, ::testing::Contains("第五段階 (2) - (ゆれチェツク) / 第七段階"));
+    EXPECT_THAT(m_progress.m_captions, Not(::testing::Contains("第三段階 (1) - (Bind処理) / 第七段階")));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "WordBasisListA.txt"));
     EXPECT_EQ(wkl_read.m_stream.Size(), 0u);
     EXPECT_GT(wkl_read.m_tables.m_p_table_Link_2_Word->m_cnt_element, 1);
