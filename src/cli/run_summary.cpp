@@ -13,9 +13,13 @@ namespace tavrik {
 namespace {
 
 std::string Grouped(long long lk_value) {
-    std::string wkl_digits = std::to_string(lk_value < 0 ? -lk_value : lk_value);
-    for (int wkl_i = static_cast<int>(wkl_digits.size()) - 3; wkl_i > 0; wkl_i -= 3) wkl_digits.insert(wkl_i, ",");
-    return lk_value < 0 ? "-" + wkl_digits : wkl_digits;
+    const std::string wkl_digits = std::to_string(lk_value < 0 ? -lk_value : lk_value);
+    std::string wkl_grouped = lk_value < 0 ? "-" : "";
+    for (std::size_t wkl_i = 0; wkl_i < wkl_digits.size(); ++wkl_i) {
+        if (wkl_i != 0 && (wkl_digits.size() - wkl_i) % 3 == 0) wkl_grouped += ',';
+        wkl_grouped += wkl_digits[wkl_i];
+    }
+    return wkl_grouped;
 }
 
 struct Top_entry {
