@@ -13,40 +13,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <variant>
 #include <vector>
 
 #include "foundation/record_file.h"
-#include "platform/platform.h"
+#include "fuzz_support.h"
 
 namespace {
 
 using namespace tavrik;
-
-struct Report_stop {
-    std::string m_text;  // UTF-8
-};
-
-class Throwing_dialogs final : public Dialogs {
-public:
-    int Show(const Message_box& box) override { throw Report_stop{box.m_text}; }
-};
-
-class Silent_launcher final : public Launcher {
-public:
-    void Run_command(const std::string&) override {}
-};
+using namespace tavrik::fuzz;
 
 // Reports a damaged or foreign file may cause; every other report is a fault of the reader.
 bool Is_input_report(const std::string& lk_text) {
-    for (const std::string_view wkl_expected :
-         {" Record file is damaged or truncated : ", " Program logic error ( class name not equal ) : ",
-          " TEXT open で　Read_WCHAR　使用不可"}) {
-        if (lk_text.find(wkl_expected) != std::string::npos) return true;
-    }
-    return false;
+    return Holds_any(
+        lk_text, {" Record file is damaged or truncated : ",
+                  " Program logic error ( class name not equal ) : ", " TEXT open で　Read_WCHAR　使用不可"});
 }
 
 enum Operation : unsigned char {
@@ -124,54 +106,11 @@ bool Run_step(File0_Class& lk_file, int lk_direction, Step& lk_step) {
     std::abort();
 }
 
-// A folder of its own for the input and the copy written back (tmpfs where there is one), removed at exit.
-class Work_folder {
-public:
-    Work_folder() {
-        std::error_code wkl_error;
-        std::filesystem::path wkl_base = "/dev/shm";
-        if (!std::filesystem::is_directory(wkl_base, wkl_error))
-            wkl_base = std::filesystem::temp_directory_path();
-        std::string wkl_pattern = (wkl_base / "tavrik-fuzz-XXXXXX").string();
-        if (mkdtemp(wkl_pattern.data()) == nullptr) std::abort();
-        m_path = wkl_pattern;
-    }
-    ~Work_folder() {
-        std::error_code wkl_error;
-        std::filesystem::remove_all(m_path, wkl_error);
-    }
-    Work_folder(const Work_folder&) = delete;
-    Work_folder& operator=(const Work_folder&) = delete;
-
-    std::filesystem::path m_path;
-};
-
-std::string Read_all(const std::filesystem::path& lk_path) {
-    std::string wkl_bytes;
-    if (std::FILE* wkl_file = std::fopen(lk_path.c_str(), "rb")) {
-        char wkl_block[4096];
-        std::size_t wkl_got;
-        while ((wkl_got = std::fread(wkl_block, 1, sizeof wkl_block, wkl_file)) > 0)
-            wkl_bytes.append(wkl_block, wkl_got);
-        std::fclose(wkl_file);
-    }
-    return wkl_bytes;
-}
-
-void Write_all(const std::filesystem::path& lk_path, const std::uint8_t* lk_data, std::size_t lk_size) {
-    std::FILE* wkl_file = std::fopen(lk_path.c_str(), "wb");
-    if (wkl_file == nullptr) std::abort();
-    if (lk_size > 0 && std::fwrite(lk_data, 1, lk_size, wkl_file) != lk_size) std::abort();
-    std::fclose(wkl_file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Throwing_dialogs dialogs;
-    static Silent_launcher launcher;
-    static Scoped_platform platform({nullptr, nullptr, &launcher, &dialogs});
-    static const Work_folder folder;
+    static const Fuzz_environment environment;
+    const Work_folder& folder = environment.m_folder;
 
     if (size == 0) return 0;
     const bool wkl_text = (data[0] & 0x80) != 0;

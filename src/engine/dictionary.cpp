@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/error_report.h"
 #include "foundation/run_log.h"
@@ -99,37 +101,57 @@ bool Find_slot(const Word_tables& lk_tables, int lk_no_key, int& lk_kind_table, 
     return lk_index >= 1 && lk_index <= lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last;
 }
 
-// Every slot must carry its own key, and a bound word's parts must be words held before it in the same
-// table or held in a table it may be built from; anything else would send later stages to a wrong slot
-// or round in a circle.
+// Slot 0 must be the placeholder and every other slot must carry its own key; a bound word's parts must
+// be words held before it in the same table or held in a table it may be built from, its length the sum
+// of theirs, and every containing key must name a word held. Anything else would send later stages to a
+// wrong slot, to a slot that does not exist or round in a circle.
 void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
+    const auto Report_field = [&](const char* lk_name_table, int lk_index, const std::string& lk_field,
+                                  std::int64_t lk_value) {
+        Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
+                       std::string(lk_name_table) + " slot " + std::to_string(lk_index) + " " + lk_field +
+                           " : " + std::to_string(lk_value));
+    };
     const auto Check_table = [&](const auto& lk_table, int lk_kind_table, const char* lk_name_table) {
+        using Word = std::decay_t<decltype(lk_table[0])>;
+        // The placeholders' keys (0 and 0x80000000) are the only ones with no low 31 bits.
+        if ((static_cast<std::uint32_t>(lk_table[0].m_no_key) & 0x7FFFFFFFu) != 0)
+            Report_field(lk_name_table, 0, "m_no_key", lk_table[0].m_no_key);
+        if constexpr (std::is_same_v<Word, Link_2_Word>) {
+            if (lk_table[0].m_no_word_left != 0)
+                Report_field(lk_name_table, 0, "m_no_word_left", lk_table[0].m_no_word_left);
+            if (lk_table[0].m_no_word_right != 0)
+                Report_field(lk_name_table, 0, "m_no_word_right", lk_table[0].m_no_word_right);
+        }
         for (int wkl_index = 1; wkl_index <= lk_table.m_index_last; ++wkl_index) {
-            const auto& wkl_word = lk_table[wkl_index];
-            const std::string wkl_where =
-                std::string(lk_name_table) + " slot " + std::to_string(wkl_index) + " ";
-            if (wkl_word.m_no_key != Key_of_slot(lk_kind_table, wkl_index)) {
-                Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
-                               wkl_where + "m_no_key : " + std::to_string(wkl_word.m_no_key));
+            const Word& wkl_word = lk_table[wkl_index];
+            if (wkl_word.m_no_key != Key_of_slot(lk_kind_table, wkl_index))
+                Report_field(lk_name_table, wkl_index, "m_no_key", wkl_word.m_no_key);
+            int wkl_kind_part = 0;
+            int wkl_index_part = 0;
+            for (const int wkl_no_ganyu : wkl_word.m_T_list_no_word_ganyu) {
+                if (!Find_slot(lk_tables, wkl_no_ganyu, wkl_kind_part, wkl_index_part))
+                    Report_field(lk_name_table, wkl_index, "m_T_list_no_word_ganyu", wkl_no_ganyu);
             }
-            if constexpr (std::is_same_v<std::decay_t<decltype(wkl_word)>, Link_2_Word>) {
-                if (wkl_word.m_no_word_left == 0) continue;
+            if constexpr (std::is_same_v<Word, Link_2_Word>) {
                 const std::pair<const char*, int> wkl_parts[] = {
                     {"m_no_word_left", wkl_word.m_no_word_left},
                     {"m_no_word_right", wkl_word.m_no_word_right}};
+                std::int64_t wkl_len_parts = 0;
                 for (const auto& [wkl_field, wkl_no_part] : wkl_parts) {
-                    int wkl_kind_part = 0;
-                    int wkl_index_part = 0;
                     // Strings are bound from characters and strings only, so no chain of parts can
                     // come back to a slot.
                     if (!Find_slot(lk_tables, wkl_no_part, wkl_kind_part, wkl_index_part) ||
                         (wkl_kind_part == lk_kind_table && wkl_index_part >= wkl_index) ||
                         (lk_kind_table == Word_tables::kTable_string &&
                          wkl_kind_part == Word_tables::kTable_kugiri)) {
-                        Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
-                                       wkl_where + wkl_field + " : " + std::to_string(wkl_no_part));
+                        Report_field(lk_name_table, wkl_index, wkl_field, wkl_no_part);
                     }
+                    wkl_len_parts += lk_tables.Return_p_word(wkl_no_part)->Ref_T_len_key();
                 }
+                // Texts and the variation check size their work by the stored length.
+                if (wkl_word.m_T_len_key != wkl_len_parts)
+                    Report_field(lk_name_table, wkl_index, "m_T_len_key", wkl_word.m_T_len_key);
             }
         }
     };

@@ -322,6 +322,19 @@ TEST_F(DictionaryTest, DamagedDictionaryIsAReportNamingFileAndField) {
         {"string built on a between-delimiters word",
          Tiny_with("AB", Int(-1) + Int(-100000) + Int(2) + Word_part(1, 2, 5, DEFINE_bit24_Bound)),
          "Link_2_Word Array slot 1 m_no_word_right : -100000"},
+        // The rebuild of the links followed the placeholder's parts to a slot past the table.
+        {"placeholder with parts",
+         Tiny_with("placeholder 2", Int(-1) + Int(5000) + Int(0) + Word_part(0, 1, 0, 0)),
+         "Link_2_Word Array slot 0 m_no_word_left : -1"},
+        {"word without a left part",
+         Tiny_with("AB", Int(0) + Int(-2) + Int(2) + Word_part(1, 2, 5, DEFINE_bit24_Bound)),
+         "Link_2_Word Array slot 1 m_no_word_left : 0"},
+        {"length other than its parts'",
+         Tiny_with("AB", Int(-1) + Int(-2) + Int(3) + Word_part(1, 2, 5, DEFINE_bit24_Bound)),
+         "Link_2_Word Array slot 1 m_T_len_key : 3"},
+        {"containing key of no word",
+         Tiny_with("B", Wchar(u'B') + Int(-2) + Int(1) + Int(1) + Int(1) + Int(99) + Int(0) + Int(1)),
+         "Link_1_Word Array slot 2 m_T_list_no_word_ganyu : 99"},
     };
     for (const auto& wkl_case : wkl_cases) {
         m_folder.Write("dic.dat", wkl_case.m_bytes);
