@@ -1,5 +1,6 @@
 #include "corpus.h"
 
+#include <fstream>
 #include <random>
 
 #include "platform/code_page.h"
@@ -99,6 +100,20 @@ std::string Encode_utf16le(std::u16string_view lk_text) {
         wkl_bytes += static_cast<char>(wkl_unit >> 8);
     }
     return wkl_bytes;
+}
+
+void Write_text_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
+                          int lk_documents) {
+    const std::size_t wkl_share = lk_utf8.size() / static_cast<std::size_t>(lk_documents);
+    std::size_t wkl_start = 0;
+    for (int wkl_i = 0; wkl_i < lk_documents && wkl_start < lk_utf8.size(); ++wkl_i) {
+        std::size_t wkl_end =
+            wkl_i + 1 == lk_documents ? lk_utf8.size() : lk_utf8.find('\n', wkl_start + wkl_share);
+        wkl_end = wkl_end == std::string::npos ? lk_utf8.size() : wkl_end + 1;
+        std::ofstream(lk_folder / ("doc" + std::to_string(wkl_i) + ".txt"), std::ios::binary)
+            .write(lk_utf8.data() + wkl_start, static_cast<std::streamsize>(wkl_end - wkl_start));
+        wkl_start = wkl_end;
+    }
 }
 
 }  // namespace tavrik

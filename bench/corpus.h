@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,10 @@ std::u16string Make_japanese_text(std::size_t lk_units, std::uint32_t lk_seed = 
 std::string Encode_utf8(std::u16string_view lk_text);
 std::string Encode_shift_jis(std::u16string_view lk_text);
 std::string Encode_utf16le(std::u16string_view lk_text);
+
+// Writes lk_utf8 as lk_documents files doc0.txt, doc1.txt, ... of about equal size into lk_folder, each cut
+// after a line end.
+void Write_text_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
+                          int lk_documents);
 
 }  // namespace tavrik

@@ -70,18 +70,6 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-void Write_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
-    const std::size_t share = lk_utf8.size() / static_cast<std::size_t>(lk_documents);
-    std::size_t start = 0;
-    for (int i = 0; i < lk_documents && start < lk_utf8.size(); ++i) {
-        std::size_t end = i + 1 == lk_documents ? lk_utf8.size() : lk_utf8.find('\n', start + share);
-        end = end == std::string::npos ? lk_utf8.size() : end + 1;
-        std::ofstream(lk_folder / ("doc" + std::to_string(i) + ".txt"), std::ios::binary)
-            .write(lk_utf8.data() + start, static_cast<std::streamsize>(end - start));
-        start = end;
-    }
-}
-
 // One case in this process: init, the documents, the process request; prints the stage lines and a total.
 int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
     std::ostringstream init_out, init_err;
@@ -89,7 +77,7 @@ int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
         std::cerr << init_err.str();
         return 1;
     }
-    Write_documents(lk_folder / "documents", lk_utf8, lk_documents);
+    Write_text_documents(lk_folder / "documents", lk_utf8, lk_documents);
     std::filesystem::current_path(lk_folder);
 
     Recording_launcher launcher;

@@ -453,7 +453,15 @@ void File0_Class::Read_Write_WCHAR(int lk_direction, char16_t& lk_unit, const ch
 void File0_Class::Read_Write_int(int lk_direction, std::uint32_t& lk_value, const char* lk_name_field) {
     unsigned char wkl_bytes[4];
     if (lk_direction == kDirection_read) {
-        Read_exact(wkl_bytes, 4, lk_name_field, "File0_Class::Read_int");
+        // Most of a dictionary is integers: take them straight from the block while it holds them.
+        Impl& wkl_impl = *m_impl;
+        if (wkl_impl.Is_open() && !wkl_impl.m_output && wkl_impl.m_end - wkl_impl.m_begin >= 4) {
+            std::memcpy(wkl_bytes, wkl_impl.m_buffer.get() + wkl_impl.m_begin, 4);
+            wkl_impl.m_begin += 4;
+            Add_count(m_cnt_input, 4);
+        } else {
+            Read_exact(wkl_bytes, 4, lk_name_field, "File0_Class::Read_int");
+        }
         lk_value = static_cast<std::uint32_t>(wkl_bytes[0]) | static_cast<std::uint32_t>(wkl_bytes[1]) << 8 |
                    static_cast<std::uint32_t>(wkl_bytes[2]) << 16 |
                    static_cast<std::uint32_t>(wkl_bytes[3]) << 24;
@@ -471,13 +479,14 @@ void File0_Class::Read_Write_int(int lk_direction, std::int32_t& lk_value, const
     lk_value = static_cast<std::int32_t>(wkl_value);
 }
 
-int File0_Class::Get_no_version(int lk_direction, const std::string& lk_3_name_class, int lk_version) {
+int File0_Class::Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
+    // Asked once per record: the names are compared in place, without making a string of them.
     for (const No_version* wkl_p_known : *m_list_version) {
         if (wkl_p_known->m_name_class == lk_3_name_class) return wkl_p_known->m_version;
     }
-    std::string wkl_name_class = lk_3_name_class;
+    std::string wkl_name_class(lk_3_name_class);
     std::int32_t wkl_version = lk_version;
-    const std::string wkl_field = "class header \"" + lk_3_name_class + "\"";
+    const std::string wkl_field = "class header \"" + std::string(lk_3_name_class) + "\"";
     Read_Write_CString(lk_direction, wkl_name_class, (wkl_field + " (name)").c_str());
     Read_Write_int(lk_direction, wkl_version, (wkl_field + " (version)").c_str());
     No_version wkl_no_version(wkl_version, wkl_name_class);
@@ -485,7 +494,7 @@ int File0_Class::Get_no_version(int lk_direction, const std::string& lk_3_name_c
     if (lk_direction == kDirection_read && wkl_p_No_version->Ref_name_class() != lk_3_name_class) {
         Report_end(Form_two_texts(Report_site{"File0_Class::Get_no_version"},
                                   " Program logic error ( class name not equal ) : ", "lk_3_name_class",
-                                  lk_3_name_class, "wkl_p_No_version->Ref_name_class()",
+                                  std::string(lk_3_name_class), "wkl_p_No_version->Ref_name_class()",
                                   wkl_p_No_version->Ref_name_class()));
     }
     return wkl_version;

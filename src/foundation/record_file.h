@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/error_report.h"
 
@@ -59,7 +60,7 @@ public:
 
     // The format version of a record type in this file; the class header is transferred the first time
     // the type is met (lk_3_name_class such as "class Int_pair"); reading another name is the error report.
-    int Get_no_version(int lk_direction, const std::string& lk_3_name_class, int lk_version);
+    int Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version);
 
     // Bytes not yet read (for checking a count before allocating); 0 when not reading.
     std::uint64_t Remaining_input() const;

@@ -186,15 +186,19 @@ private:
         const char* const wkl_end = pptr();
         setp(m_area.data(), m_area.data() + m_area.size());
         if (!m_text) return Write_all(wkl_begin, static_cast<std::size_t>(wkl_end - wkl_begin));
+        // The lists have short lines: the block goes out translated in one call, not a call per line.
+        m_translated.clear();
         for (;;) {
             const void* const wkl_lf =
                 std::memchr(wkl_begin, '\n', static_cast<std::size_t>(wkl_end - wkl_begin));
             const char* const wkl_stop = wkl_lf != nullptr ? static_cast<const char*>(wkl_lf) : wkl_end;
-            if (!Write_all(wkl_begin, static_cast<std::size_t>(wkl_stop - wkl_begin))) return false;
-            if (wkl_lf == nullptr) return true;
-            if (!Write_all("\r\n", 2)) return false;
+            m_translated.insert(m_translated.end(), wkl_begin, wkl_stop);
+            if (wkl_lf == nullptr) break;
+            m_translated.push_back('\r');
+            m_translated.push_back('\n');
             wkl_begin = wkl_stop + 1;
         }
+        return Write_all(m_translated.data(), m_translated.size());
     }
 
     bool Write_all(const char* lk_bytes, std::size_t lk_size) {
@@ -211,6 +215,7 @@ private:
     }
 
     std::vector<char> m_area;
+    std::vector<char> m_translated;  // the area with CR LF line ends (text mode)
     int m_fd = -1;
     bool m_text = true;
 };
