@@ -3,7 +3,9 @@
 // the command's own init, the settings come from its ini.ini with bind limit 5, length limit 10 and table
 // capacities large enough for the corpus. Each case runs in a child process so its peak is its own.
 //
-//     build-release/bin/tavrik_bench_run [megabytes=100] [documents=2000]
+//     build-release/bin/tavrik_bench_run [megabytes=100] [documents=2000] [KEY=VALUE]...
+//
+// Each KEY=VALUE sets one more ini.ini key for both cases, for example LimitLowerYureObject=30.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +73,8 @@ private:
 };
 
 // One case in this process: init, the documents, the process request; prints the stage lines and a total.
-int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
+int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents,
+             const std::vector<Ini_override>& lk_more) {
     std::ostringstream init_out, init_err;
     if (Run_init(lk_folder.string(), init_out, init_err) != 0) {
         std::cerr << init_err.str();
@@ -92,10 +95,11 @@ int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
     Ini_file ini;
     ini.Load(kName_file_ini);
     std::string error;
-    const std::vector<Ini_override> overrides = {
+    std::vector<Ini_override> overrides = {
         {"DataInput", "documents"},       {"LimitBind", "5"},           {"LimitLengthBind", "10"},
         {"LimitLink", "90000000"},        {"LimitLinkKugrikan", "90000000"}, {"UseDictionary", "USE_DIC_OUT"},
         {"FileDictionary", "bench.dat"}, {"KindOut", "CURRENT"}};
+    overrides.insert(overrides.end(), lk_more.begin(), lk_more.end());
     if (Read_ini_file(settings, ini, overrides, error) == 1) {
         std::cerr << error << "\n";
         return 1;
@@ -130,6 +134,17 @@ int main(int argc, char** argv) {
     using namespace tavrik;
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     const int documents = argc > 2 ? std::atoi(argv[2]) : 2000;
+    std::vector<Ini_override> more;
+    for (int i = 3; i < argc; ++i) {
+        const std::string pair = argv[i];
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string::npos) {
+            std::fprintf(stderr, "expected KEY=VALUE, got %s\n", pair.c_str());
+            return 2;
+        }
+        more.push_back({pair.substr(0, equals), pair.substr(equals + 1)});
+        std::printf("with %s\n", pair.c_str());
+    }
     // About 3 bytes of UTF-8 per character of the generated text.
     const std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
     std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
@@ -141,7 +156,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("tavrik-bench-run-" + std::to_string(getpid()));
         const pid_t child = fork();
-        if (child == 0) std::_Exit(Run_case(folder, utf8, count));
+        if (child == 0) std::_Exit(Run_case(folder, utf8, count, more));
         int status = 0;
         waitpid(child, &status, 0);
         std::filesystem::remove_all(folder);

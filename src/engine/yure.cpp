@@ -107,6 +107,8 @@ void Yure_compare::Compare(const Link_2_Word& lk_main, std::u16string_view lk_te
     }
     m_list.Add(wkl_p_record);
 
+    // A pair's five entries go to disk together.
+    const Log_entry_group wkl_group;
     Wide_log_entry(kMarker_info, kFunction_Check_Yure) << u" cnt   :  " << wkl_p_record->cnt_unmatch_max;
     Wide_log_entry(kMarker_info, kFunction_Check_Yure) << u" Yure  :  " << lk_text_main;
     Wide_log_entry(kMarker_info, kFunction_Check_Yure) << u" Yure  :  " << lk_text_sub << u'\n';

@@ -121,7 +121,7 @@ Log_entry::Log_entry(std::string_view marker, std::string_view function, std::so
 Log_entry::~Log_entry() {
     m_text += '\n';
     GLOBAL_p_log->Write(m_text);
-    GLOBAL_p_log->Flush();
+    if (Log_entry_group::Flush_each_entry()) GLOBAL_p_log->Flush();
 }
 
 Wide_log_entry::Wide_log_entry(std::string_view marker, std::string_view function, std::source_location where) {
@@ -137,7 +137,11 @@ Wide_log_entry& Wide_log_entry::operator<<(std::string_view bytes) {
 Wide_log_entry::~Wide_log_entry() {
     m_text += u'\n';
     GLOBAL_p_log_wide->Write(m_text);
-    GLOBAL_p_log_wide->Flush();
+    if (Log_entry_group::Flush_each_entry()) GLOBAL_p_log_wide->Flush();
+}
+
+Log_entry_group::~Log_entry_group() {
+    if (--ms_depth == 0) Flush_run_logs();
 }
 
 void Write_startup_entry(std::string_view function, std::source_location where) {

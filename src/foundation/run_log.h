@@ -91,7 +91,25 @@ std::string Number_string(T value) {
 }
 }  // namespace log_detail
 
-// One entry of Log101.txt, written with its line end and flushed when the object ends.
+// The entries of one record written as a group: while a group lives, entries are flushed once when the
+// outermost group ends instead of one by one. Every report flushes the logs before the process ends, so
+// no completed entry is lost to a report; a loop that logs several entries per item saves the system
+// calls.
+class Log_entry_group {
+public:
+    Log_entry_group() { ++ms_depth; }
+    ~Log_entry_group();
+    Log_entry_group(const Log_entry_group&) = delete;
+    Log_entry_group& operator=(const Log_entry_group&) = delete;
+
+    // Whether an entry that ends now is flushed at once.
+    static bool Flush_each_entry() { return ms_depth == 0; }
+
+private:
+    static inline int ms_depth = 0;
+};
+
+// One entry of Log101.txt, written with its line end and flushed when the object ends (or with its group).
 class Log_entry {
 public:
     Log_entry(std::string_view marker, std::string_view function,

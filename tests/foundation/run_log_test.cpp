@@ -37,6 +37,25 @@ TEST_F(RunLogTest, WideEntryIsUtf8WithoutByteOrderMark) {
               "(I) FileW0_Class::Getline_Wide " + std::to_string(line) + " データ : あ\xF0\x9F\x98\x80" "7\r\n");
 }
 
+TEST_F(RunLogTest, GroupedEntriesReachTheFileWhenTheOutermostGroupEnds) {
+    {
+        const Log_entry_group outer;
+        {
+            const Log_entry_group inner;
+            Wide_log_entry(kMarker_info, "F") << u" a";
+        }
+        Wide_log_entry(kMarker_info, "F") << u" b";
+        Log_entry(kMarker_info, "F") << " c";
+    }
+    const std::string wide = m_folder.Read("Log101Wide.txt");
+    EXPECT_NE(wide.find(" a\r\n"), std::string::npos);
+    EXPECT_LT(wide.find(" a\r\n"), wide.find(" b\r\n"));
+    EXPECT_NE(m_folder.Read("Log101.txt").find(" c\r\n"), std::string::npos);
+    // Outside a group every entry is on disk at once.
+    Log_entry(kMarker_info, "F") << " d";
+    EXPECT_NE(m_folder.Read("Log101.txt").find(" d\r\n"), std::string::npos);
+}
+
 TEST_F(RunLogTest, SurrogatePairSplitOverTwoWritesIsOneSequence) {
     const std::u16string pair = u"\U0001F600";
     GLOBAL_p_log_wide->Write(pair[0]);
