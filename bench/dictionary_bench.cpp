@@ -176,7 +176,10 @@ int Run_write(const std::filesystem::path& lk_folder, const std::string& lk_utf8
                                                  {"LimitLinkKugrikan", std::to_string(kLimit_table_2)},
                                                  {"UseDictionary", "USE_DIC_OUT"},
                                                  {"FileDictionary", "run.dat"},
-                                                 {"KindOut", "CURRENT"}};
+                                                 {"KindOut", "CURRENT"},
+                                                 // The variation check has its own benchmark; here it
+                                                 // examines nothing, so the run stays short.
+                                                 {"LimitLowerYureObject", "30"}};
     if (Read_ini_file(settings, ini, overrides, error) == 1) {
         std::cerr << error << "\n";
         return 1;

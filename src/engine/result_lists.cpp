@@ -212,8 +212,46 @@ Print_pass Make_print_pass(const Linkage_Common& lk_common, const Word_tables& l
     return wkl_pass;
 }
 
+namespace {
+
+// The tables being printed while no word of them can fill a link cell, else none. The cells list
+// contained strings (DEFINE_bit11_Contained) and containing strings (m_T_list_no_word_ganyu); both come
+// only from a bind at limit 1, in this run or in one the dictionary remembers. Without any of them every
+// word's two sets are empty, and the walks over the derived words of each printed word are skipped.
+const Word_tables* g_p_tables_without_link_sets = nullptr;
+
+template <class Word>
+bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
+    for (int wkl_i = 0; wkl_i <= lk_table.m_index_last; ++wkl_i) {
+        const Word& wkl_word = lk_table[wkl_i];
+        if ((wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0 || !wkl_word.m_T_list_no_word_ganyu.empty())
+            return true;
+    }
+    return false;
+}
+
+// Looks once, for the lists of words, whether any link cell can be filled; the walks reach only the
+// single-character and the string table.
+class Link_sets_scan {
+public:
+    explicit Link_sets_scan(const Word_tables& lk_tables) {
+        if (!Has_link_marks(*lk_tables.m_p_table_Link_1_Word) && !Has_link_marks(*lk_tables.m_p_table_Link_2_Word))
+            g_p_tables_without_link_sets = &lk_tables;
+    }
+    ~Link_sets_scan() { g_p_tables_without_link_sets = nullptr; }
+    Link_sets_scan(const Link_sets_scan&) = delete;
+    Link_sets_scan& operator=(const Link_sets_scan&) = delete;
+};
+
+}  // namespace
+
 void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tables,
                        std::vector<int>& lk_out_hasei, std::vector<int>& lk_out_ganyu) {
+    if (&lk_tables == g_p_tables_without_link_sets) {
+        lk_out_hasei.clear();
+        lk_out_ganyu.clear();
+        return;
+    }
     Key_order wkl_hasei;
     Key_order wkl_ganyu;
     for (const int wkl_key : lk_word.m_T_list_no_word_ganyu) {
@@ -291,6 +329,11 @@ void Put_link_group(std::ostream& lk_stream, const Link_Word_Basis& lk_word, con
     std::vector<int> wkl_hasei;
     std::vector<int> wkl_ganyu;
     Collect_link_sets(lk_word, lk_tables, wkl_hasei, wkl_ganyu);
+    if (wkl_hasei.empty() && wkl_ganyu.empty()) {
+        // The common row: two empty sets, written as the general path writes them.
+        lk_stream << "    0\t\t    0\t\t";
+        return;
+    }
     lk_stream << std::right << std::setw(5) << wkl_hasei.size();
     Put_tab(lk_stream);
     Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
@@ -415,14 +458,16 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
             return wkl_list.Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
         }
         case 2:
-        case 3:
+        case 3: {
             wkl_pass.m_sw_extra = true;
             wkl_pass.m_text_extra = std::to_string(wkl_common.m_out_kind);
+            const Link_sets_scan wkl_scan(wkl_tables);
             if (lk_1_function == 2) {
                 return wkl_tables.m_p_table_Link_1_Word->Print1(lk_2_stream, wkl_function, kSeparator,
                                                                 wkl_pass);
             }
             return wkl_tables.m_p_table_Link_2_Word->Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
+        }
         case 4: {
             // The element-only print of function 102: each item's text in mode 2, nothing between them.
             // Items are characters, few of them distinct: each text is made once, and the texts go out

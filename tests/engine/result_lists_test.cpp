@@ -299,6 +299,22 @@ TEST_F(ResultListTest, BasisListWithLinkCells) {
     EXPECT_EQ(Write(2), wkl_expected);
 }
 
+// The lists skip the walks only when no word anywhere can fill a link cell: one contained string is enough
+// to keep them, and without any mark every cell is empty.
+TEST_F(ResultListTest, LinkCellsFollowTheMarksOfAnyWord) {
+    for (const int wkl_key : {kA, kB, kLf, m_key_ab, m_key_b_lf, m_key_ab_lf}) {
+        Word(wkl_key).m_T_list_no_word_ganyu.Clear();
+    }
+    Word(m_key_ab).m_attribute_word &= ~DEFINE_bit11_Contained;
+    const std::string wkl_one_mark = Write(2);
+    EXPECT_NE(wkl_one_mark.find("\t    1\t=\"    2<b >\"\t    0\t\t\n"), std::string::npos) << wkl_one_mark;
+
+    Word(m_key_b_lf).m_attribute_word &= ~DEFINE_bit11_Contained;
+    const std::string wkl_no_mark = Write(2);
+    EXPECT_EQ(wkl_no_mark.find("<"), std::string::npos) << wkl_no_mark;
+    EXPECT_NE(wkl_no_mark.find("\ta\t-1\t2\t0\t0\t    0\t\t    0\t\t\n"), std::string::npos) << wkl_no_mark;
+}
+
 TEST_F(ResultListTest, BasisListCumulativeLayoutTwo) {
     m_common.m_no_form_out = 2;
     m_common.m_out_kind = 2;
