@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -216,6 +217,7 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
     const Run_session wkl_session;
 
     Main_settings wkl_settings;
+    const bool wkl_sw_ini_found = std::filesystem::exists(kName_file_ini);
     Ini_file wkl_ini;
     wkl_ini.Load(kName_file_ini);
     std::string wkl_error;
@@ -240,6 +242,10 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
 
     if (!wkl_result.m_started) {
         lk_err << "tavrik: nothing was run (see the message above); ini.ini and the dictionaries are unchanged\n";
+        if (!wkl_sw_ini_found) {
+            lk_err << "tavrik: this folder has no ini.ini; `tavrik init` makes one with the default definition "
+                      "files\n";
+        }
         return 1;
     }
     if (wkl_result.m_sw_complete != 1) {

@@ -3,6 +3,7 @@
 #include "engine/no_char_control.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,6 +60,17 @@ TEST(CliTest, BadArgumentsAreNamed) {
         EXPECT_EQ(Run_cli(static_cast<int>(wkl_argv.size()), wkl_argv.data(), wkl_out, wkl_err), 1);
         EXPECT_THAT(wkl_err.str(), HasSubstr(wkl_case.m_message));
     }
+}
+
+TEST(CliTest, RunWithoutIniPointsToInit) {
+    testing::Temp_folder wkl_folder;
+    const testing::Current_folder_guard wkl_in_folder(wkl_folder.Path());
+    std::string out, err;
+    EXPECT_EQ(Run_tavrik({"run", "--yes"}, out, err), 1);
+    // The settings default to no input: the check says so, and the command names the way out.
+    EXPECT_THAT(err, HasSubstr("文書ファイル名が 指定されていません"));
+    EXPECT_THAT(err, HasSubstr("this folder has no ini.ini; `tavrik init` makes one"));
+    EXPECT_FALSE(std::filesystem::exists(wkl_folder / "ini.ini"));
 }
 
 TEST(ConsoleProgressTest, LinesShowStartTimeDurationAndTheEndOfEachStage) {
