@@ -28,6 +28,7 @@
 #include "engine/frequencies.h"
 #include "engine/kugirikan.h"
 #include "platform/platform.h"
+#include "read_corpus.h"
 
 namespace tavrik {
 namespace {
@@ -109,59 +110,8 @@ long Peak_kib() {
     return usage.ru_maxrss;
 }
 
-// Writes the text as lk_documents files of about equal size, cut at line ends.
-Document_list Write_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
-                              int lk_documents) {
-    Document_list documents;
-    const std::size_t share = lk_utf8.size() / static_cast<std::size_t>(lk_documents);
-    std::size_t start = 0;
-    for (int i = 0; i < lk_documents && start < lk_utf8.size(); ++i) {
-        std::size_t end = i + 1 == lk_documents ? lk_utf8.size() : lk_utf8.find('\n', start + share);
-        end = end == std::string::npos ? lk_utf8.size() : end + 1;
-        const std::string name = (lk_folder / ("doc" + std::to_string(i) + ".txt")).string();
-        std::ofstream(name, std::ios::binary)
-            .write(lk_utf8.data() + start, static_cast<std::streamsize>(end - start));
-        documents.push_back({name, i * 1000});
-        start = end;
-    }
-    return documents;
-}
-
-// The stream and tables of the documents, read as a run reads them with line feeds omitted.
-struct Read_corpus {
-    Recording_launcher launcher;
-    Scripted_dialogs dialogs;
-    Scoped_platform platform{{nullptr, nullptr, &launcher, &dialogs}};
-    Settings_texts texts;
-    Linkage_Common settings{texts};
-    Word_tables tables;
-    Char_kind_table kinds;
-    class_inhibit_top inhibit;
-    Char_stream stream;
-    std::array<std::uint32_t, 7> totals{};
-    Reading_parts parts{tables, kinds, inhibit, stream, totals};
-
-    explicit Read_corpus(const Document_list& lk_documents) {
-        settings.m_code_char_input = kCode_utf8;
-        settings.m_sw_omit_NL = kSw_on;
-        settings.m_limit_bind = kLimit_bind;
-        settings.m_limit_length_bind = kLimit_length;
-        settings.m_limit_bind_string_kugiri = kLimit_runs;
-        settings.m_no_group_kanji = settings.m_no_group_hiragana = settings.m_no_group_katakana = 1;
-        settings.m_no_group_eiji = settings.m_no_group_suji = settings.m_no_group_kugiri = 1;
-        tables.Create_empty_tables(100000, 90000000, 90000000);
-        stream.Reserve(Count_items_at_most(lk_documents, kCode_utf8));
-        for (const Document_entry& document : lk_documents) {
-            if (Set_int_list_From_word_file(2, document, settings, parts) == 1) {
-                std::fprintf(stderr, "character table full\n");
-                std::_Exit(1);
-            }
-        }
-    }
-};
-
 Result Run_bind(const Document_list& lk_documents) {
-    Read_corpus corpus(lk_documents);
+    Read_corpus corpus(lk_documents, kLimit_bind, kLimit_length, kLimit_runs);
     Result result;
     result.m_after_read_kib = Resident_kib();
     result.m_cnt_items = corpus.stream.Size();
@@ -223,7 +173,7 @@ Result Run_bind(const Document_list& lk_documents) {
 // more. Characters get dense codes written as two big-endian bytes, so byte order is character order and
 // the suffixes at even offsets are the character suffixes in order.
 Result Run_suffix_array(const Document_list& lk_documents) {
-    Read_corpus corpus(lk_documents);
+    Read_corpus corpus(lk_documents, kLimit_bind, kLimit_length, kLimit_runs);
     Result result;
     result.m_after_read_kib = Resident_kib();
     const Char_stream& stream = corpus.stream;
@@ -344,7 +294,7 @@ int main(int argc, char** argv) {
         const std::string utf8 = Encode_utf8(Make_japanese_text(megabytes * 1000000 / 27 * 10));
         char pattern[] = "/tmp/tavrik-bench-bind-XXXXXX";
         const std::filesystem::path folder = mkdtemp(pattern);
-        const Document_list documents = Write_documents(folder, utf8, kDocuments);
+        const Document_list documents = Write_document_list(folder, utf8, kDocuments);
         const double mb = static_cast<double>(utf8.size()) / 1e6;
 
         const Result bind = Run_in_child([&] { return Run_bind(documents); });

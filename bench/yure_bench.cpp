@@ -30,6 +30,7 @@
 #include "engine/result_lists.h"
 #include "engine/yure.h"
 #include "platform/platform.h"
+#include "read_corpus.h"
 
 namespace tavrik {
 namespace {
@@ -44,42 +45,17 @@ constexpr int kLimit_runs = 5;
 // The text as lk_documents files of about equal size, each entered in the processed-document record.
 Document_list Write_documents(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
                               int lk_documents, class_file_bunsyou& lk_file_bunsyou) {
-    Write_text_documents(lk_folder, lk_utf8, lk_documents);
-    Document_list documents;
-    for (int i = 0; i < lk_documents; ++i) {
-        const std::string name = "doc" + std::to_string(i) + ".txt";
-        if (!std::filesystem::exists(lk_folder / name)) break;
-        lk_file_bunsyou.Add_file(name, kKind_text);
-        documents.push_back({(lk_folder / name).string(), i * 1000});
+    const Document_list documents = Write_document_list(lk_folder, lk_utf8, lk_documents);
+    for (const Document_entry& document : documents) {
+        lk_file_bunsyou.Add_file(std::filesystem::path(document.m_name_file).filename().string(), kKind_text);
     }
     return documents;
 }
 
 // The tables after stage 3 of a run over the documents.
-struct Bound_corpus {
-    Recording_launcher launcher;
-    Scripted_dialogs dialogs;
-    Scoped_platform platform{{nullptr, nullptr, &launcher, &dialogs}};
-    Settings_texts texts;
-    Linkage_Common settings{texts};
-    Word_tables tables;
-    Char_kind_table kinds;
-    class_inhibit_top inhibit;
-    Char_stream stream;
-    std::array<std::uint32_t, 7> totals{};
-    Reading_parts parts{tables, kinds, inhibit, stream, totals};
-
-    explicit Bound_corpus(const Document_list& lk_documents) {
-        settings.m_code_char_input = kCode_utf8;
-        settings.m_sw_omit_NL = kSw_on;
-        settings.m_limit_bind = kLimit_bind;
-        settings.m_limit_length_bind = kLimit_length;
-        settings.m_limit_bind_string_kugiri = kLimit_runs;
-        tables.Create_empty_tables(100000, 90000000, 90000000);
-        stream.Reserve(Count_items_at_most(lk_documents, kCode_utf8));
-        for (const Document_entry& document : lk_documents) {
-            if (Set_int_list_From_word_file(2, document, settings, parts) == 1) Fail("character table full");
-        }
+struct Bound_corpus : Read_corpus {
+    explicit Bound_corpus(const Document_list& lk_documents)
+        : Read_corpus(lk_documents, kLimit_bind, kLimit_length, kLimit_runs) {
         // Every kind in group 1: one pass over all of them.
         const int bitset = kKind_mask;
         class_kugiri kugiri;
