@@ -1,9 +1,10 @@
 #include "engine/result_lists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
+#include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/check_kousei.h"
@@ -19,14 +20,50 @@ namespace {
 
 constexpr const char* kSeparator = "\t";
 
-void Put_tab(std::ostream& lk_stream) {
-    lk_stream << std::setw(1) << kSeparator;
+// A row of a list is made in memory and written at once: a row holds a dozen cells, and a stream
+// insertion per cell cost more than the texts of the row.
+void Put_tab(std::string& lk_row) {
+    lk_row += kSeparator;
 }
 
-template <class Value>
-void Put_cell(std::ostream& lk_stream, const Value& lk_value) {
-    lk_stream << lk_value;
-    Put_tab(lk_stream);
+void Put_cell(std::string& lk_row, std::string_view lk_text) {
+    lk_row += lk_text;
+    Put_tab(lk_row);
+}
+
+template <class Number>
+requires std::is_integral_v<Number>
+void Put_number(std::string& lk_row, Number lk_value) {
+    char wkl_digits[24];
+    const auto wkl_end = std::to_chars(wkl_digits, wkl_digits + sizeof(wkl_digits), lk_value).ptr;
+    lk_row.append(wkl_digits, wkl_end);
+}
+
+template <class Number>
+requires std::is_integral_v<Number>
+void Put_cell(std::string& lk_row, Number lk_value) {
+    Put_number(lk_row, lk_value);
+    Put_tab(lk_row);
+}
+
+// A count right-aligned in five places, as the workbook macros expect it.
+void Put_count5(std::string& lk_row, std::uint64_t lk_value) {
+    char wkl_digits[24];
+    const auto wkl_end = std::to_chars(wkl_digits, wkl_digits + sizeof(wkl_digits), lk_value).ptr;
+    const auto wkl_len = static_cast<std::size_t>(wkl_end - wkl_digits);
+    if (wkl_len < 5) lk_row.append(5 - wkl_len, ' ');
+    lk_row.append(wkl_digits, wkl_len);
+}
+
+// The cleared row buffer of this thread; it keeps its capacity from row to row.
+std::string& Empty_row() {
+    thread_local std::string tl_row;
+    tl_row.clear();
+    return tl_row;
+}
+
+void Write_row(std::ostream& lk_stream, const std::string& lk_row) {
+    lk_stream.write(lk_row.data(), static_cast<std::streamsize>(lk_row.size()));
 }
 
 // Keys of the bound-word list and of the link cells are shown unsigned.
@@ -57,8 +94,7 @@ const Word_tables& Tables_of(const Print_pass& lk_pass, const char* lk_function)
 }
 
 // Frequency group A (this run, after the cumulative one when asked), frequencies signed.
-void Put_group_a(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word,
-                 int lk_out_kind) {
+void Put_group_a(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
     const bool wkl_sw_ruikei = lk_out_kind == 2;
     if (lk_sw_header) {
         if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei");
@@ -70,8 +106,7 @@ void Put_group_a(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Bas
 }
 
 // Frequency group B: the independent frequencies.
-void Put_group_b(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word,
-                 int lk_out_kind) {
+void Put_group_b(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
     const bool wkl_sw_ruikei = lk_out_kind == 2;
     if (lk_sw_header) {
         if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei_2");
@@ -82,7 +117,7 @@ void Put_group_b(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Bas
     Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
 }
 
-void Put_independent(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word) {
+void Put_independent(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word) {
     if (lk_sw_header) {
         Put_cell(lk_stream, "m_hindo_ruikei_2");
         Put_cell(lk_stream, "m_hindo_konkai_2");
@@ -92,7 +127,7 @@ void Put_independent(std::ostream& lk_stream, bool lk_sw_header, const Link_Word
     Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
 }
 
-void Put_link_heading(std::ostream& lk_stream) {
+void Put_link_heading(std::string& lk_stream) {
     Put_cell(lk_stream, "wkl_list_no_word_hasei / cnt");
     Put_cell(lk_stream, "data2");
     Put_cell(lk_stream, "wkl_list_no_word_ganyu / cnt");
@@ -101,7 +136,7 @@ void Put_link_heading(std::ostream& lk_stream) {
 
 // The proofreading hits of a word as four formula cells, one line per hit; a row without hits ends
 // before them.
-void Put_check_group(std::ostream& lk_stream, bool lk_sw_header, const Link_Word_Basis* lk_p_word) {
+void Put_check_group(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis* lk_p_word) {
     if (lk_sw_header) {
         Put_cell(lk_stream, "m_level_error");
         Put_cell(lk_stream, "m_msg_error");
@@ -147,10 +182,11 @@ void Put_check_group(std::ostream& lk_stream, bool lk_sw_header, const Link_Word
     }
     // A cell that would show a lone blank stays empty.
     const std::string wkl_blank_cell = "=\" \"";
-    lk_stream << wkl_cells[0] << kSeparator << wkl_cells[1] << kSeparator;
-    if (wkl_cells[2] != wkl_blank_cell) lk_stream << wkl_cells[2];
-    lk_stream << kSeparator;
-    if (wkl_advice != wkl_blank_cell) lk_stream << wkl_advice;
+    Put_cell(lk_stream, wkl_cells[0]);
+    Put_cell(lk_stream, wkl_cells[1]);
+    if (wkl_cells[2] != wkl_blank_cell) lk_stream += wkl_cells[2];
+    Put_tab(lk_stream);
+    if (wkl_advice != wkl_blank_cell) lk_stream += wkl_advice;
 }
 
 bool Is_header(int lk_2_Enum_list, const char* lk_function, const char* lk_name_type) {
@@ -224,7 +260,8 @@ template <class Word>
 bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
     for (int wkl_i = 0; wkl_i <= lk_table.m_index_last; ++wkl_i) {
         const Word& wkl_word = lk_table[wkl_i];
-        if ((wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0 || !wkl_word.m_T_list_no_word_ganyu.empty())
+        if ((wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0 ||
+            !wkl_word.m_T_list_no_word_ganyu.empty())
             return true;
     }
     return false;
@@ -235,7 +272,8 @@ bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
 class Link_sets_scan {
 public:
     explicit Link_sets_scan(const Word_tables& lk_tables) {
-        if (!Has_link_marks(*lk_tables.m_p_table_Link_1_Word) && !Has_link_marks(*lk_tables.m_p_table_Link_2_Word))
+        if (!Has_link_marks(*lk_tables.m_p_table_Link_1_Word) &&
+            !Has_link_marks(*lk_tables.m_p_table_Link_2_Word))
             g_p_tables_without_link_sets = &lk_tables;
     }
     ~Link_sets_scan() { g_p_tables_without_link_sets = nullptr; }
@@ -313,31 +351,33 @@ void Sort_link_entries(std::vector<Link_entry>& lk_entries) {
 
 std::string Form_link_cell(const std::vector<Link_entry>& lk_entries) {
     if (lk_entries.empty()) return {};
-    std::ostringstream wkl_cell;
-    wkl_cell << "=";
+    std::string wkl_cell = "=";
     bool wkl_sw_first = true;
     for (const Link_entry& wkl_entry : lk_entries) {
-        if (!wkl_sw_first) wkl_cell << "&char(10)&";
+        if (!wkl_sw_first) wkl_cell += "&char(10)&";
         wkl_sw_first = false;
-        wkl_cell << '"' << std::right << std::setw(5) << As_unsigned(wkl_entry.m_no_key) << std::setw(0)
-                 << "<" << wkl_entry.m_text << ">" << '"';
+        wkl_cell += '"';
+        Put_count5(wkl_cell, As_unsigned(wkl_entry.m_no_key));
+        wkl_cell += '<';
+        wkl_cell += wkl_entry.m_text;
+        wkl_cell += ">\"";
     }
-    return wkl_cell.str();
+    return wkl_cell;
 }
 
-void Put_link_group(std::ostream& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
+void Put_link_group(std::string& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
     std::vector<int> wkl_hasei;
     std::vector<int> wkl_ganyu;
     Collect_link_sets(lk_word, lk_tables, wkl_hasei, wkl_ganyu);
     if (wkl_hasei.empty() && wkl_ganyu.empty()) {
         // The common row: two empty sets, written as the general path writes them.
-        lk_stream << "    0\t\t    0\t\t";
+        lk_stream += "    0\t\t    0\t\t";
         return;
     }
-    lk_stream << std::right << std::setw(5) << wkl_hasei.size();
+    Put_count5(lk_stream, wkl_hasei.size());
     Put_tab(lk_stream);
     Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
-    lk_stream << std::right << std::setw(5) << wkl_ganyu.size();
+    Put_count5(lk_stream, wkl_ganyu.size());
     Put_tab(lk_stream);
     Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_ganyu, lk_tables)));
 }
@@ -346,7 +386,7 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
                         int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
                         const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
     constexpr const char* kFunction = "Link_1_Word::Print1";
-    std::ostream& o = lk_3_stream;
+    std::string& o = Empty_row();
     const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_1_Word");
     if (lk_1_function < 2 || lk_1_function > 4)
         Report_print_function(kFunction, "Link_1_Word", lk_1_function);
@@ -356,7 +396,7 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
     } else {
         char wkl_buffer[3];
         Wchar_to_mb(1, m_WCHAR, wkl_buffer);
-        Put_cell(o, static_cast<const char*>(wkl_buffer));
+        Put_cell(o, std::string_view(wkl_buffer));
         if (lk_1_function == 3) Put_cell(o, m_no_key);
     }
     Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
@@ -369,6 +409,7 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
         }
     }
     Put_check_group(o, wkl_sw_header, this);
+    Write_row(lk_3_stream, o);
     return 1;
 }
 
@@ -376,15 +417,23 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
                         int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
                         const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
     constexpr const char* kFunction = "Link_2_Word::Print1";
-    std::ostream& o = lk_3_stream;
+    std::string& o = Empty_row();
     const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_2_Word");
     if (lk_1_function < 2 || lk_1_function > 4)
         Report_print_function(kFunction, "Link_2_Word", lk_1_function);
     const Word_tables* wkl_p_tables = wkl_sw_header ? nullptr : &Tables_of(lk_7_pass, kFunction);
-    const auto Text = [&](int lk_no_word) { return Text_of(*wkl_p_tables, lk_no_word, 1); };
+    // A word's text in mode 1, as a cell.
+    const auto Put_text = [&](int lk_no_word) {
+        if (lk_no_word != 0) wkl_p_tables->Append_word_text(*wkl_p_tables->Return_p_word(lk_no_word), 1, o);
+        Put_tab(o);
+    };
     switch (lk_1_function) {
         case 2:
-            Put_cell(o, wkl_sw_header ? std::string(" Word ") : Text(m_no_key));
+            if (wkl_sw_header) {
+                Put_cell(o, " Word ");
+            } else {
+                Put_text(m_no_key);
+            }
             Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
             if (wkl_sw_header) {
                 Put_cell(o, " m_T_len_key ");
@@ -400,18 +449,22 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
                     Put_cell(o, wkl_heading);
                 }
             } else {
-                Put_cell(o, Text(m_no_key));
+                Put_text(m_no_key);
                 Put_cell(o, As_unsigned(m_no_word_left));
-                Put_cell(o, Text(m_no_word_left));
+                Put_text(m_no_word_left);
                 Put_cell(o, As_unsigned(m_no_word_right));
-                Put_cell(o, Text(m_no_word_right));
+                Put_text(m_no_word_right);
                 Put_cell(o, As_unsigned(m_no_key));
             }
             Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
             Put_independent(o, wkl_sw_header, *this);
             break;
         case 4:
-            Put_cell(o, wkl_sw_header ? std::string(" Word ") : Text(m_no_key));
+            if (wkl_sw_header) {
+                Put_cell(o, " Word ");
+            } else {
+                Put_text(m_no_key);
+            }
             // The workbook reads the frequencies twice in this layout.
             Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
             Put_group_a(o, wkl_sw_header, *this, lk_7_pass.m_out_kind);
@@ -423,6 +476,7 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
         Put_link_group(o, *this, *wkl_p_tables);
     }
     Put_check_group(o, wkl_sw_header, this);
+    Write_row(lk_3_stream, o);
     return 1;
 }
 

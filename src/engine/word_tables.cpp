@@ -1,5 +1,6 @@
 #include "engine/word_tables.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/defines.h"
@@ -90,9 +91,26 @@ void Word_tables::Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk
 
 void Word_tables::Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode,
                                    std::string& lk_3_text) const {
-    std::u16string wkl_text;
-    Return_word_text_wide(lk_1_word, lk_2_mode, wkl_text);
-    lk_3_text = To_narrow(wkl_text);
+    lk_3_text.clear();
+    Append_word_text(lk_1_word, lk_2_mode, lk_3_text);
+}
+
+void Word_tables::Append_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+                                   std::string& lk_3_text) const {
+    // One buffer per thread, kept between calls: no allocation once it has grown.
+    thread_local std::u16string tl_text;
+    tl_text.clear();
+    if (lk_2_mode == 2) {
+        Return_word_text_wide(lk_1_word, lk_2_mode, tl_text);
+    } else {
+        lk_1_word.Return_word_wide(0, tl_text, *this);
+        // Mode 1 only swaps units one for one.
+        if (lk_2_mode == 1)
+            std::replace_if(
+                tl_text.begin(), tl_text.end(),
+                [](char16_t lk_char) { return lk_char == u'\t' || lk_char == u'\n'; }, u' ');
+    }
+    Append_cp932(lk_3_text, tl_text);
 }
 
 int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right,

@@ -75,6 +75,8 @@ struct Word_tables {
                                std::u16string& lk_3_text) const;
     // The same as code page 932 text.
     void Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
+    // The same appended to lk_3_text: the lists write millions of texts, each straight into its row.
+    void Append_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
 
     // Table kinds of Make_Link_2_Word__map_2int.
     static constexpr int kTable_string = 1;  // the string table, keys 1 upward

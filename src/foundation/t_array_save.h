@@ -5,6 +5,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <iomanip>
@@ -209,14 +211,24 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
     int wkl_no_print = 0;
     const T* wkl_p_prev = nullptr;
     const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
+    // The number column of a row, right-aligned in ten places: formatted here, since tables print
+    // millions of rows and a formatted stream insertion costs more than the rest of a short row.
+    char wkl_number[32];
     for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
         T& wkl_record = Slot(wkl_index);
         if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
         ++wkl_no_print;
-        lk_1_stream << std::right << std::setw(10) << wkl_no_print << lk_3_separator;
+        char* const wkl_digits_end =
+            std::to_chars(wkl_number + 10, wkl_number + sizeof(wkl_number), wkl_no_print).ptr;
+        const auto wkl_cnt_digits = static_cast<std::size_t>(wkl_digits_end - (wkl_number + 10));
+        const std::size_t wkl_begin = wkl_cnt_digits < 10 ? wkl_cnt_digits : 10;
+        std::fill(wkl_number + wkl_begin, wkl_number + 10, ' ');
+        lk_1_stream.write(wkl_number + wkl_begin,
+                          static_cast<std::streamsize>(wkl_digits_end - (wkl_number + wkl_begin)));
+        lk_1_stream.write(lk_3_separator.data(), static_cast<std::streamsize>(lk_3_separator.size()));
         wkl_record.Print1(lk_2_function, kEnum_list_data, lk_1_stream, wkl_no_print, wkl_p_prev,
                           lk_3_separator, lk_4_pass);
-        lk_1_stream << "\n";
+        lk_1_stream.put('\n');
         wkl_p_prev = &wkl_record;
     }
     return 1;

@@ -156,6 +156,8 @@ bool Append_text_cp932(std::string& out, std::u16string_view text, bool exact) {
 
 void Append_cp932(std::string& out, char16_t unit) { Append_text_cp932(out, std::u16string_view(&unit, 1), false); }
 
+void Append_cp932(std::string& out, std::u16string_view text) { Append_text_cp932(out, text, false); }
+
 std::string Utf16_to_cp932(std::u16string_view text) {
     std::string out;
     Append_text_cp932(out, text, false);

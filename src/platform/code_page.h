@@ -49,6 +49,8 @@ std::optional<std::string> Utf16_to_cp932_exact(std::u16string_view text);
 
 // Appends one UTF-16 unit as code page 932 bytes ("?" when it cannot be held).
 void Append_cp932(std::string& out, char16_t unit);
+// Appends a text as Utf16_to_cp932 gives it.
+void Append_cp932(std::string& out, std::u16string_view text);
 
 // UTF-16 -> UTF-8. A surrogate pair becomes one four-byte sequence; an unpaired surrogate, which UTF-8
 // cannot carry, becomes U+FFFD.
