@@ -161,6 +161,29 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
                 "Link_2_Word Array (kugiri)");
 }
 
+// Every document pair must name a document of the file's own list: the lists and the variation check
+// look each one up by its number, at the end of a run.
+void Check_documents(const std::string& lk_name_file, const Word_tables& lk_tables,
+                     const class_file_bunsyou& lk_file_bunsyou) {
+    const auto Check_table = [&](const auto& lk_table, const char* lk_name_table) {
+        for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
+            for (const Document_pair& wkl_pair : lk_table[wkl_index].m_T_list_no_file_bunsyou) {
+                if (wkl_pair.m_int_1 >= 0 &&
+                    lk_file_bunsyou.Ref_index_file(wkl_pair.m_int_1) < lk_file_bunsyou.Ref_cnt_file())
+                    continue;
+                Report_damaged(
+                    "No_Char_Control::Read_dictionary", lk_name_file,
+                    std::string(lk_name_table) + " slot " + std::to_string(wkl_index) +
+                        " m_T_list_no_file_bunsyou document : " + std::to_string(wkl_pair.m_int_1) +
+                        " (documents : " + std::to_string(lk_file_bunsyou.Ref_cnt_file()) + ")");
+            }
+        }
+    };
+    Check_table(*lk_tables.m_p_table_Link_1_Word, "Link_1_Word Array");
+    Check_table(*lk_tables.m_p_table_Link_2_Word, "Link_2_Word Array");
+    Check_table(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, "Link_2_Word Array (kugiri)");
+}
+
 // The refer-to links of the string table and the three maps, none of which the file holds.
 void Rebuild_links_maps(Word_tables& lk_tables) {
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_tables.m_p_table_Link_2_Word;
@@ -250,6 +273,7 @@ void Read_dictionary(const std::string& lk_1_name_dictionary, Dictionary_parts& 
     Read_Write_dictionary(kDirection_read, wkl_file, lk_2_parts);
     wkl_file.Close();
     Check_keys(lk_1_name_dictionary, lk_2_parts.m_tables);
+    Check_documents(lk_1_name_dictionary, lk_2_parts.m_tables, lk_2_parts.m_file_bunsyou);
     Rebuild_links_maps(lk_2_parts.m_tables);
 }
 

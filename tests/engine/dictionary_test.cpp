@@ -75,7 +75,8 @@ std::vector<std::pair<std::string, std::string>> Tiny_pieces() {
         {"N3", Int(1)},
         {"placeholder 3", Int(0) + Int(0) + Int(0) + Word_part(0, 1, 0, 0)},
         {"NH", Int(0)},
-        {"documents", Header("class class_file_bunsyou", 1) + Int(1) + Text("a.txt") + Int(1) + Int(2)},
+        {"documents", Header("class class_file_bunsyou", 1) + Int(2) + Text("a.txt") + Text("b.txt") +
+                          Int(2) + Int(2) + Int(2)},
     };
 }
 
@@ -148,6 +149,7 @@ void Fill_tiny(Run_state& lk_state) {
     wkl_ab.m_hindo_konkai_2 = 2;
     wkl_ab.m_hindo_ruikei_2 = 4;
     lk_state.m_file_bunsyou.Add_file("a.txt", kKind_text);
+    lk_state.m_file_bunsyou.Add_file("b.txt", kKind_text);
 }
 
 TEST_F(DictionaryTest, TinyDictionaryHasTheLayoutBytes) {
@@ -200,7 +202,7 @@ TEST_F(DictionaryTest, ReadingHandMadeBytesRebuildsTablesLinksAndMaps) {
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.size(), 2);
     EXPECT_EQ(wkl_tables.m_map_no_key_2int.Find(-1, -2), 1);
     EXPECT_EQ(wkl_tables.Return_no_word_from_text(u"AB"), 1);
-    EXPECT_EQ(wkl_state.m_file_bunsyou.m_vector_name_file, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(wkl_state.m_file_bunsyou.m_vector_name_file, (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(wkl_state.m_list_history.m_cnt_element, 0);
 }
 
@@ -253,6 +255,7 @@ TEST_F(DictionaryTest, CumulativeCountsAddUpOverRuns) {
     for (const char16_t wkl_char : u"xy") {
         if (wkl_char != 0) wkl_first.m_tables.Set_no_key(wkl_char, 0);
     }
+    wkl_first.m_file_bunsyou.Add_file("a.txt", kKind_text);
     Add_hindo_ruikei(wkl_first.m_tables);
     Write_dictionary("dic1.dat", wkl_first.m_parts);
 
@@ -332,6 +335,9 @@ TEST_F(DictionaryTest, DamagedDictionaryIsAReportNamingFileAndField) {
         {"length other than its parts'",
          Tiny_with("AB", Int(-1) + Int(-2) + Int(3) + Word_part(1, 2, 5, DEFINE_bit24_Bound)),
          "Link_2_Word Array slot 1 m_T_len_key : 3"},
+        {"document beyond the list",
+         Tiny_with("B pair", Int(2000) + Int(1) + Int(2) + Int(0) + Int(0) + Int(0)),
+         "Link_1_Word Array slot 2 m_T_list_no_file_bunsyou document : 2000 (documents : 2)"},
         {"containing key of no word",
          Tiny_with("B", Wchar(u'B') + Int(-2) + Int(1) + Int(1) + Int(1) + Int(99) + Int(0) + Int(1)),
          "Link_1_Word Array slot 2 m_T_list_no_word_ganyu : 99"},
