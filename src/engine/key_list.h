@@ -178,6 +178,10 @@ private:
 // so the last key and the range of the keys are looked at first; a key inside the range on a short
 // list is searched for, and a long list builds a hash set beside its keys the first time it needs one
 // (neighbour and containing lists, whose keys arrive in no order).
+//
+// A list of one key holds it in place of the block's address: tens of millions of lists (the links of
+// the runs of words, the derived words of most strings) never get a second key, and a block each would
+// cost an allocation and more memory than the slot that holds the list.
 class Key_list {
 public:
     // Lists up to this length are searched; longer ones use the set.
@@ -190,12 +194,11 @@ public:
         if (this != &lk_other) Copy_keys(lk_other);
         return *this;
     }
-    Key_list(Key_list&& lk_other) noexcept : m_p_block(lk_other.m_p_block) { lk_other.m_p_block = nullptr; }
+    Key_list(Key_list&& lk_other) noexcept { Take(lk_other); }
     Key_list& operator=(Key_list&& lk_other) noexcept {
         if (this != &lk_other) {
             Clear();
-            m_p_block = lk_other.m_p_block;
-            lk_other.m_p_block = nullptr;
+            Take(lk_other);
         }
         return *this;
     }
@@ -203,13 +206,18 @@ public:
 
     // Appends lk_key unless the list holds it; true when it was appended.
     bool Add_once(int lk_key) {
-        if (m_p_block == nullptr) {
+        if (Is_one()) {
+            if (m_word[1] == lk_key) return false;
             Append(lk_key);
             return true;
         }
-        const Head& wkl_head = *m_p_block;
-        if (Keys()[wkl_head.m_cnt - 1] == lk_key) return false;
-        if (lk_key > wkl_head.m_key_max || lk_key < wkl_head.m_key_min || !Contains_inside(lk_key)) {
+        const Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr) {
+            Set_one(lk_key);
+            return true;
+        }
+        if (Keys()[wkl_p_block->m_cnt - 1] == lk_key) return false;
+        if (lk_key > wkl_p_block->m_key_max || lk_key < wkl_p_block->m_key_min || !Contains_inside(lk_key)) {
             Append(lk_key);
             return true;
         }
@@ -217,13 +225,15 @@ public:
     }
     // Appends lk_key without looking (lists read back as they were written).
     void Append(int lk_key) {
-        if (m_p_block == nullptr || m_p_block->m_cnt == m_p_block->m_capacity) Grow();
-        Head& wkl_head = *m_p_block;
+        if (empty()) {
+            Set_one(lk_key);
+            return;
+        }
+        Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr || wkl_p_block->m_cnt == wkl_p_block->m_capacity) wkl_p_block = Grow();
+        Head& wkl_head = *wkl_p_block;
         Keys()[wkl_head.m_cnt++] = lk_key;
-        if (wkl_head.m_cnt == 1) {
-            wkl_head.m_key_min = lk_key;
-            wkl_head.m_key_max = lk_key;
-        } else if (lk_key > wkl_head.m_key_max) {
+        if (lk_key > wkl_head.m_key_max) {
             wkl_head.m_key_max = lk_key;
         } else if (lk_key < wkl_head.m_key_min) {
             wkl_head.m_key_min = lk_key;
@@ -232,9 +242,11 @@ public:
     }
     // true when the list holds lk_key.
     bool Contains(int lk_key) const {
-        if (m_p_block == nullptr || lk_key > m_p_block->m_key_max || lk_key < m_p_block->m_key_min)
+        if (Is_one()) return m_word[1] == lk_key;
+        const Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr || lk_key > wkl_p_block->m_key_max || lk_key < wkl_p_block->m_key_min)
             return false;
-        if (m_p_block->m_p_set != nullptr) return m_p_block->m_p_set->Contains(lk_key);
+        if (wkl_p_block->m_p_set != nullptr) return wkl_p_block->m_p_set->Contains(lk_key);
         for (const int wkl_key : *this) {
             if (wkl_key == lk_key) return true;
         }
@@ -242,17 +254,26 @@ public:
     }
     // Frees the keys and the set: the list is empty again.
     void Clear() {
-        if (m_p_block == nullptr) return;
-        delete m_p_block->m_p_set;
-        std::free(m_p_block);
-        m_p_block = nullptr;
+        Head* wkl_p_block = Block();
+        if (wkl_p_block != nullptr) {
+            delete wkl_p_block->m_p_set;
+            std::free(wkl_p_block);
+        }
+        m_word[0] = 0;
+        m_word[1] = 0;
     }
 
     // The keys in insertion order, as a container.
-    int size() const { return m_p_block == nullptr ? 0 : m_p_block->m_cnt; }
-    bool empty() const { return m_p_block == nullptr; }
+    int size() const {
+        if (Is_one()) return 1;
+        const Head* wkl_p_block = Block();
+        return wkl_p_block == nullptr ? 0 : wkl_p_block->m_cnt;
+    }
+    bool empty() const { return m_word[0] == 0 && m_word[1] == 0; }
     const int* begin() const {
-        return m_p_block == nullptr ? nullptr : key_list_detail::Items_of<int>(m_p_block);
+        if (Is_one()) return &m_word[1];
+        const Head* wkl_p_block = Block();
+        return wkl_p_block == nullptr ? nullptr : key_list_detail::Items_of<const int>(wkl_p_block);
     }
     const int* end() const { return begin() + size(); }
     int operator[](int lk_index) const { return begin()[lk_index]; }
@@ -265,13 +286,29 @@ private:
         std::int32_t m_key_max;
         Key_set* m_p_set;  // none until a long list first needs a search
     };
+    static_assert(sizeof(Head*) == 2 * sizeof(std::int32_t), "the block's address fills both words");
 
-    int* Keys() { return key_list_detail::Items_of<int>(m_p_block); }
-    const int* Keys() const { return key_list_detail::Items_of<int>(m_p_block); }
+    // Empty: both words 0. One key: the first word 1, the key in the second. Else the address of the
+    // block, which is even (the allocator aligns blocks), in both words.
+    bool Is_one() const { return (m_word[0] & 1) != 0; }
+    Head* Block() const {
+        if (Is_one()) return nullptr;
+        Head* wkl_p_block = nullptr;
+        std::memcpy(&wkl_p_block, m_word, sizeof(wkl_p_block));
+        return wkl_p_block;
+    }
+    void Set_block(Head* lk_p_block) { std::memcpy(m_word, &lk_p_block, sizeof(lk_p_block)); }
+    void Set_one(int lk_key) {
+        m_word[0] = 1;
+        m_word[1] = lk_key;
+    }
 
-    // lk_key lies within the range of the keys and is not the last one.
+    int* Keys() { return key_list_detail::Items_of<int>(Block()); }
+    const int* Keys() const { return key_list_detail::Items_of<const int>(Block()); }
+
+    // lk_key lies within the range of the block's keys and is not the last one.
     bool Contains_inside(int lk_key) {
-        Head& wkl_head = *m_p_block;
+        Head& wkl_head = *Block();
         if (wkl_head.m_p_set == nullptr) {
             if (wkl_head.m_cnt <= ms_cnt_scan) {
                 const int* wkl_p_keys = Keys();
@@ -290,28 +327,50 @@ private:
         return wkl_head.m_p_set->Contains(lk_key);
     }
 
-    void Grow() {
-        const bool wkl_sw_new = m_p_block == nullptr;
-        const int wkl_capacity = key_list_detail::Next_capacity(wkl_sw_new ? 0 : m_p_block->m_capacity);
-        m_p_block = key_list_detail::Resize_block<Head, int>(m_p_block, wkl_capacity, "Key_list::Add_once");
-        if (wkl_sw_new) {
-            m_p_block->m_cnt = 0;
-            m_p_block->m_p_set = nullptr;
+    // Room for one more key: a larger block, or the first block holding the one key held in place.
+    Head* Grow() {
+        Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr) {
+            const int wkl_key = m_word[1];
+            wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, key_list_detail::Next_capacity(0),
+                                                                   "Key_list::Add_once");
+            *wkl_p_block = Head{1, key_list_detail::Next_capacity(0), wkl_key, wkl_key, nullptr};
+            key_list_detail::Items_of<int>(wkl_p_block)[0] = wkl_key;
+        } else {
+            const int wkl_capacity = key_list_detail::Next_capacity(wkl_p_block->m_capacity);
+            wkl_p_block =
+                key_list_detail::Resize_block<Head, int>(wkl_p_block, wkl_capacity, "Key_list::Add_once");
+            wkl_p_block->m_capacity = wkl_capacity;
         }
-        m_p_block->m_capacity = wkl_capacity;
+        Set_block(wkl_p_block);
+        return wkl_p_block;
     }
 
     void Copy_keys(const Key_list& lk_other) {
         Clear();
-        if (lk_other.m_p_block == nullptr) return;
-        const int wkl_cnt = lk_other.size();
-        m_p_block = key_list_detail::Resize_block<Head, int>(nullptr, wkl_cnt, "Key_list::Key_list");
-        *m_p_block =
-            Head{wkl_cnt, wkl_cnt, lk_other.m_p_block->m_key_min, lk_other.m_p_block->m_key_max, nullptr};
-        std::memcpy(Keys(), lk_other.Keys(), sizeof(int) * static_cast<std::size_t>(wkl_cnt));
+        const Head* wkl_p_other = lk_other.Block();
+        if (wkl_p_other == nullptr) {
+            // Empty, or one key in place: the words are the list.
+            m_word[0] = lk_other.m_word[0];
+            m_word[1] = lk_other.m_word[1];
+            return;
+        }
+        const int wkl_cnt = wkl_p_other->m_cnt;
+        Head* wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, wkl_cnt, "Key_list::Key_list");
+        *wkl_p_block = Head{wkl_cnt, wkl_cnt, wkl_p_other->m_key_min, wkl_p_other->m_key_max, nullptr};
+        std::memcpy(key_list_detail::Items_of<int>(wkl_p_block), lk_other.Keys(),
+                    sizeof(int) * static_cast<std::size_t>(wkl_cnt));
+        Set_block(wkl_p_block);
     }
 
-    Head* m_p_block = nullptr;
+    void Take(Key_list& lk_other) {
+        m_word[0] = lk_other.m_word[0];
+        m_word[1] = lk_other.m_word[1];
+        lk_other.m_word[0] = 0;
+        lk_other.m_word[1] = 0;
+    }
+
+    std::int32_t m_word[2] = {0, 0};
 };
 
 }  // namespace tavrik

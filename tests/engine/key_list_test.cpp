@@ -104,6 +104,32 @@ TEST(KeyListTest, CopyKeepsTheKeysAndStaysAddOnce) {
     EXPECT_THAT(Keys_of(wkl_read), ElementsAre(5, -3, 9));
 }
 
+// A list of one key keeps it in place of a block; 0 and the extremes must not read as "empty" or as an
+// address.
+TEST(KeyListTest, OneKeyListsCopyMoveAndGrowLikeLongerOnes) {
+    for (const int wkl_key : {0, 1, -1, INT_MIN, INT_MAX, -100001}) {
+        const int wkl_other = wkl_key == 7 ? 8 : 7;
+        Key_list wkl_one;
+        EXPECT_TRUE(wkl_one.Add_once(wkl_key));
+        EXPECT_FALSE(wkl_one.Add_once(wkl_key));
+        EXPECT_FALSE(wkl_one.empty());
+        EXPECT_TRUE(wkl_one.Contains(wkl_key));
+        EXPECT_FALSE(wkl_one.Contains(wkl_other));
+        EXPECT_THAT(Keys_of(wkl_one), ElementsAre(wkl_key));
+
+        Key_list wkl_copy(wkl_one);
+        Key_list wkl_moved(std::move(wkl_one));
+        EXPECT_TRUE(wkl_one.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
+        EXPECT_THAT(Keys_of(wkl_copy), ElementsAre(wkl_key));
+        EXPECT_TRUE(wkl_moved.Add_once(wkl_other));
+        EXPECT_FALSE(wkl_moved.Add_once(wkl_key));
+        EXPECT_THAT(Keys_of(wkl_moved), ElementsAre(wkl_key, wkl_other));
+        EXPECT_THAT(Keys_of(wkl_copy), ElementsAre(wkl_key)) << "the copy shares nothing";
+        wkl_copy.Clear();
+        EXPECT_TRUE(wkl_copy.empty());
+    }
+}
+
 TEST(CompactListTest, KeepsItemsInOrderThroughGrowthAndCopies) {
     Compact_list<int> wkl_list;
     EXPECT_TRUE(wkl_list.empty());
