@@ -331,7 +331,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
         if (wkl_right < 0 && static_cast<std::size_t>(-wkl_right) < wkl_by_right.size())
             wkl_by_right[static_cast<std::size_t>(-wkl_right)] = Info_Bind_map::kNone;
     }
-    lk_tables.Return_p_word(wkl_no_word_left)->m_T_list_no_word_refer_to.Add_once(wkl_no_word);
+    lk_tables.Return_p_word(wkl_no_word_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_word);
 
     // Extensions that cannot be bound would only leave the queue unbound: drop them before placing.
     if (lk_queue.Ref_index_end() != wkl_index_new) {

@@ -129,7 +129,7 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
                 Report_field(lk_name_table, wkl_index, "m_no_key", wkl_word.m_no_key);
             int wkl_kind_part = 0;
             int wkl_index_part = 0;
-            for (const int wkl_no_ganyu : wkl_word.m_T_list_no_word_ganyu) {
+            for (const int wkl_no_ganyu : wkl_word.Lists().m_T_list_no_word_ganyu) {
                 if (!Find_slot(lk_tables, wkl_no_ganyu, wkl_kind_part, wkl_index_part))
                     Report_field(lk_name_table, wkl_index, "m_T_list_no_word_ganyu", wkl_no_ganyu);
             }
@@ -191,10 +191,12 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
         const Link_2_Word& wkl_word = wkl_table_2[wkl_index];
         if (wkl_word.m_no_word_left == 0) continue;
         lk_tables.Return_p_word(wkl_word.m_no_word_left)
-            ->m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
+            ->Edit_lists()
+            .m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
         if (wkl_word.m_no_word_right > 0) {
             lk_tables.Return_p_word(wkl_word.m_no_word_right)
-                ->m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
+                ->Edit_lists()
+                .m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
         }
     }
     const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_tables.m_p_table_Link_1_Word;

@@ -130,7 +130,7 @@ void Set_word_ganyu(const Char_stream& lk_1_stream, Word_tables& lk_2_tables, in
         }
         wkl_word.m_attribute_word |= DEFINE_bit11_Contained;
         // Containing strings arrive in no order; the list keeps a set beside its keys once it grows.
-        wkl_word.m_T_list_no_word_ganyu.Add_once(wkl_no_word_segment);
+        wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(wkl_no_word_segment);
         --wkl_cnt_rest;
     }
 }

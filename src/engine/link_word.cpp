@@ -48,28 +48,26 @@ void Report_no_word_zero() {
                               " Link_Word_Basis lk_2_no_word = 0 エラー   "_sj, "lk_2_no_word", 0));
 }
 
+const Word_lists Word_lists::ms_empty{};
+
 Link_Word_Basis::Link_Word_Basis(const Link_Word_Basis& lk_other)
     : Class0_Basis(lk_other),
       m_attribute_word(lk_other.m_attribute_word),
-      m_T_list_no_word_refer_to(lk_other.m_T_list_no_word_refer_to),
-      m_T_list_no_word_ganyu(lk_other.m_T_list_no_word_ganyu),
-      m_T_list_no_word_prev(lk_other.m_T_list_no_word_prev),
-      m_T_list_no_word_next(lk_other.m_T_list_no_word_next),
-      m_list_p_check_kousei(lk_other.m_list_p_check_kousei),
       m_no_key(lk_other.m_no_key),
       m_hindo_ruikei_2(lk_other.m_hindo_ruikei_2),
       m_hindo_konkai_2(lk_other.m_hindo_konkai_2) {
+    if (lk_other.m_p_lists != nullptr) Edit_lists() = *lk_other.m_p_lists;
     m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
 }
 
 Link_Word_Basis& Link_Word_Basis::operator=(const Link_Word_Basis& lk_other) {
     if (this == &lk_other) return *this;
     Class0_Basis::operator=(lk_other);
-    m_T_list_no_word_refer_to = lk_other.m_T_list_no_word_refer_to;
-    m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
-    m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
-    m_T_list_no_word_next = lk_other.m_T_list_no_word_next;
-    m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
+    if (lk_other.m_p_lists != nullptr) {
+        Edit_lists() = *lk_other.m_p_lists;
+    } else {
+        m_p_lists.reset();
+    }
     m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
     m_attribute_word = lk_other.m_attribute_word;
     m_no_key = lk_other.m_no_key;
@@ -112,6 +110,17 @@ std::u16string Link_Word_Basis::Ref_Update_T_wstring(int /*lk_1_function*/, Word
                Show_log::kYes);
 }
 
+Word_lists& Link_Word_Basis::Edit_lists() {
+    if (m_p_lists == nullptr) {
+        m_p_lists.reset(new (std::nothrow) Word_lists);
+        if (m_p_lists == nullptr) {
+            Report_end(Form_named_int(Report_site("Link_Word_Basis::Edit_lists"), "  memory get error  ",
+                                      "sizeof(Word_lists)", static_cast<int>(sizeof(Word_lists))));
+        }
+    }
+    return *m_p_lists;
+}
+
 void Link_Word_Basis::Return_word_wide(int lk_1_function, std::u16string& /*lk_2_text*/,
                                        const Word_tables& /*lk_3_tables*/) const {
     Report_end(Form_named_int(Report_site("Link_Word_Basis::Return_word_wide"),
@@ -123,19 +132,19 @@ void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file
     lk_2_file.Read_Write_int(lk_1_direction, m_no_key, "m_no_key");
     lk_2_file.Read_Write_int(lk_1_direction, m_cnt_add, "m_cnt_add");
     lk_2_file.Read_Write_int(lk_1_direction, m_cnt_used, "m_cnt_used");
-    std::int32_t wkl_cnt_ganyu = m_T_list_no_word_ganyu.size();
+    std::int32_t wkl_cnt_ganyu = Lists().m_T_list_no_word_ganyu.size();
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_ganyu, "m_T_list_no_word_ganyu.size()");
     if (lk_1_direction == kDirection_read) {
         Check_count_left(lk_2_file, wkl_cnt_ganyu, 4, "m_T_list_no_word_ganyu.size()",
                          "Link_Word_Basis::Read_Write_word");
-        m_T_list_no_word_ganyu.Clear();
+        if (m_p_lists != nullptr) m_p_lists->m_T_list_no_word_ganyu.Clear();
         for (int wkl_i = 0; wkl_i < wkl_cnt_ganyu; ++wkl_i) {
             std::int32_t wkl_key = 0;
             lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
-            m_T_list_no_word_ganyu.Append(wkl_key);
+            Edit_lists().m_T_list_no_word_ganyu.Append(wkl_key);
         }
     } else {
-        for (int wkl_key : m_T_list_no_word_ganyu) {
+        for (int wkl_key : Lists().m_T_list_no_word_ganyu) {
             lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
         }
     }
@@ -180,7 +189,8 @@ int Link_1_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
 
 int Link_1_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key)) return 1;
-    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !m_list_p_check_kousei.empty()) return 0;
+    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !Lists().m_list_p_check_kousei.empty())
+        return 0;
     return 1;
 }
 
@@ -262,7 +272,7 @@ int Link_2_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key) || (m_attribute_word & DEFINE_bit24_Bound) == 0) return 1;
     if ((lk_select & kSelect_full) != 0) return 0;
     const int wkl_hindo_2 = (lk_select & kSelect_ruikei) != 0 ? m_hindo_ruikei_2 : m_hindo_konkai_2;
-    if (wkl_hindo_2 == 0 && m_list_p_check_kousei.empty()) return 1;
+    if (wkl_hindo_2 == 0 && Lists().m_list_p_check_kousei.empty()) return 1;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,18 @@ class class_check_kousei;
 class Link_1_Word;
 class Link_2_Word;
 struct Word_tables;
+
+// The lists of a word that most words never fill: of the tens of millions of runs of words none does, and
+// a slot carries one pointer for all of them instead of the lists themselves.
+struct Word_lists {
+    static const Word_lists ms_empty;
+
+    Key_list m_T_list_no_word_refer_to;                       // keys of the bound words built on this word
+    Key_list m_T_list_no_word_ganyu;                          // keys of the final words whose span holds it
+    Key_list m_T_list_no_word_prev;                           // left neighbours in between-delimiters pairs
+    Key_list m_T_list_no_word_next;                           // right neighbours in between-delimiters pairs
+    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
+};
 
 // Slots are destroyed through their own type (see record.h).
 #pragma GCC diagnostic push
@@ -67,19 +80,25 @@ public:
                                                  T_Array_Save<Link_2_Word>* lk_4_p_table_2,
                                                  T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri);
 
+    // The lists most entries never fill; an empty set of them (shared) until one gets an item.
+    const Word_lists& Lists() const { return m_p_lists != nullptr ? *m_p_lists : Word_lists::ms_empty; }
+    // The lists to change: made, all empty, the first time.
+    Word_lists& Edit_lists();
+
     // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
-    // tables (tens of millions of them for the runs of words) at 120 bytes.
+    // tables (tens of millions of them for the runs of words) at 88 bytes.
     Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
     int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
-    Key_list m_T_list_no_word_refer_to;       // keys of the bound words built on this word
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
-    Key_list m_T_list_no_word_ganyu;          // keys of the final words whose span holds this word
-    Key_list m_T_list_no_word_prev;           // left neighbours in between-delimiters pairs
-    Key_list m_T_list_no_word_next;           // right neighbours in between-delimiters pairs
-    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
-    int m_no_key = 0;                                         // the key
-    int m_hindo_ruikei_2 = 0;                                 // cumulative independent frequency
-    int m_hindo_konkai_2 = 0;                                 // this run's independent frequency
+
+private:
+    // Here, between the 4-byte members, so that none of them needs padding.
+    std::unique_ptr<Word_lists> m_p_lists;  // none while every list in it is empty
+
+public:
+    int m_no_key = 0;          // the key
+    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
+    int m_hindo_konkai_2 = 0;  // this run's independent frequency
 };
 
 // A single-character word.
@@ -169,6 +188,9 @@ public:
 };
 
 #pragma GCC diagnostic pop
+
+static_assert(sizeof(Link_2_Word) == 88,
+              "a word slot must stay 88 bytes: the runs of words fill tens of millions");
 
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();

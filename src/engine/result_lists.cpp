@@ -144,7 +144,7 @@ void Put_check_group(std::string& lk_stream, bool lk_sw_header, const Link_Word_
         Put_cell(lk_stream, "m_list_msg_advice");
         return;
     }
-    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->m_list_p_check_kousei;
+    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->Lists().m_list_p_check_kousei;
     if (wkl_hits.empty()) return;
     const bool wkl_sw_braces = wkl_hits.size() != 1;
     // An empty text still shows as one blank, so that the cell holds a line for the hit.
@@ -261,7 +261,7 @@ bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
     for (int wkl_i = 0; wkl_i <= lk_table.m_index_last; ++wkl_i) {
         const Word& wkl_word = lk_table[wkl_i];
         if ((wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0 ||
-            !wkl_word.m_T_list_no_word_ganyu.empty())
+            !wkl_word.Lists().m_T_list_no_word_ganyu.empty())
             return true;
     }
     return false;
@@ -292,7 +292,7 @@ void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tab
     }
     Key_order wkl_hasei;
     Key_order wkl_ganyu;
-    for (const int wkl_key : lk_word.m_T_list_no_word_ganyu) {
+    for (const int wkl_key : lk_word.Lists().m_T_list_no_word_ganyu) {
         if (wkl_key != lk_word.m_no_key) wkl_ganyu.Add(wkl_key);
     }
     // A word reached a second time adds nothing: its first visit already added its keys and walked its
@@ -301,7 +301,7 @@ void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tab
     std::unordered_set<int> wkl_visited;
     std::vector<int> wkl_pending;  // words still to visit, the next one last
     const auto Push_children = [&](const Link_Word_Basis& lk_parent) {
-        const Key_list& wkl_children = lk_parent.m_T_list_no_word_refer_to;
+        const Key_list& wkl_children = lk_parent.Lists().m_T_list_no_word_refer_to;
         for (auto wkl_it = wkl_children.end(); wkl_it != wkl_children.begin();) {
             wkl_pending.push_back(*--wkl_it);
         }
@@ -313,7 +313,8 @@ void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tab
         if (!wkl_visited.insert(wkl_key).second) continue;
         const Link_Word_Basis& wkl_derived = *lk_tables.Return_p_word(wkl_key);
         if ((wkl_derived.m_attribute_word & DEFINE_bit11_Contained) != 0) wkl_hasei.Add(wkl_key);
-        for (const int wkl_key_ganyu : wkl_derived.m_T_list_no_word_ganyu) wkl_ganyu.Add(wkl_key_ganyu);
+        for (const int wkl_key_ganyu : wkl_derived.Lists().m_T_list_no_word_ganyu)
+            wkl_ganyu.Add(wkl_key_ganyu);
         Push_children(wkl_derived);
     }
     lk_out_hasei = std::move(wkl_hasei.m_keys);

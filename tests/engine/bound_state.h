@@ -111,7 +111,7 @@ private:
             ++m_tables.Return_p_word(wkl_no_key)
                   ->m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_item.m_no_file_bunsyou, 0, 0, 0})
                   .m_int_2;
-            m_tables.Return_p_word(wkl_no_left)->m_T_list_no_word_refer_to.Add_once(wkl_no_key);
+            m_tables.Return_p_word(wkl_no_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_key);
         }
         wkl_item.m_no_word_bind = wkl_no_key;
         wkl_item.m_index_last = static_cast<std::uint32_t>(lk_index) + static_cast<std::uint32_t>(lk_len) - 1;

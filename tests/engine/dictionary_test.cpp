@@ -194,10 +194,10 @@ TEST_F(DictionaryTest, ReadingHandMadeBytesRebuildsTablesLinksAndMaps) {
     EXPECT_EQ(wkl_ab.m_hindo_ruikei_2, 4);
     EXPECT_NE(wkl_ab.m_attribute_word & DEFINE_bit24_Bound, 0);
     // Links and maps are not stored: rebuilt. The right part is a character, so only the left one links.
-    EXPECT_THAT(
-        std::vector<int>(wkl_a.m_T_list_no_word_refer_to.begin(), wkl_a.m_T_list_no_word_refer_to.end()),
-        ::testing::ElementsAre(1));
-    EXPECT_TRUE((*wkl_tables.m_p_table_Link_1_Word)[2].m_T_list_no_word_refer_to.empty());
+    EXPECT_THAT(std::vector<int>(wkl_a.Lists().m_T_list_no_word_refer_to.begin(),
+                                 wkl_a.Lists().m_T_list_no_word_refer_to.end()),
+                ::testing::ElementsAre(1));
+    EXPECT_TRUE((*wkl_tables.m_p_table_Link_1_Word)[2].Lists().m_T_list_no_word_refer_to.empty());
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.Find(u'B'), -2);
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.size(), 2);
     EXPECT_EQ(wkl_tables.m_map_no_key_2int.Find(-1, -2), 1);
@@ -212,8 +212,8 @@ TEST_F(DictionaryTest, RoundTripKeepsEveryStoredValue) {
     Word_tables& wkl_tables = wkl_first.m_tables;
     // A between-delimiters word of AB and A, a containing list, and two history records.
     const int wkl_no_kugiri = wkl_tables.Make_Link_2_Word__map_2int(1, -1, Word_tables::kTable_kugiri, 1, 0);
-    wkl_tables.Return_p_word(-2)->m_T_list_no_word_ganyu.Add_once(1);
-    wkl_tables.Return_p_word(-2)->m_T_list_no_word_ganyu.Add_once(-100001);
+    wkl_tables.Return_p_word(-2)->Edit_lists().m_T_list_no_word_ganyu.Add_once(1);
+    wkl_tables.Return_p_word(-2)->Edit_lists().m_T_list_no_word_ganyu.Add_once(-100001);
     for (const char* wkl_name : {"first.txt", "second"}) {
         class_History wkl_history;
         wkl_history.m_vector_name_file_bunsyou = {wkl_name, "x.txt"};
@@ -230,7 +230,7 @@ TEST_F(DictionaryTest, RoundTripKeepsEveryStoredValue) {
     EXPECT_EQ(wkl_no_kugiri, -100001);
     EXPECT_EQ(wkl_read.m_map_no_key_2int_kugiri.Find(1, -1), -100001);
     EXPECT_EQ(wkl_read.Return_p_word(-100001)->m_cnt_add, 1u);
-    EXPECT_EQ(wkl_read.Return_p_word(-2)->m_T_list_no_word_ganyu.size(), 2);
+    EXPECT_EQ(wkl_read.Return_p_word(-2)->Lists().m_T_list_no_word_ganyu.size(), 2);
     ASSERT_EQ(wkl_second.m_list_history.m_cnt_element, 2);
     EXPECT_EQ((*wkl_second.m_list_history.begin())->m_vector_name_file_bunsyou[0], "first.txt");
 

@@ -118,7 +118,7 @@ TEST(FrequenciesTest, ResetStartsThisRunFromZeroAndKeepsTheRest) {
         EXPECT_EQ(wkl_word.m_cnt_used, 9u);
         EXPECT_EQ(wkl_word.m_hindo_ruikei_2, 7);
     }
-    EXPECT_EQ(wkl_state.Word(u"X").m_T_list_no_word_refer_to.size(), 1);
+    EXPECT_EQ(wkl_state.Word(u"X").Lists().m_T_list_no_word_refer_to.size(), 1);
     EXPECT_EQ(wkl_state.Word(wkl_run).m_T_list_no_file_bunsyou.size(), 1);
     // The placeholders keep their use count.
     EXPECT_EQ((*wkl_state.m_tables.m_p_table_Link_1_Word)[0].m_cnt_add, 1u);
@@ -187,9 +187,9 @@ TEST(FrequenciesTest, ContainedStringsAtLimitOne) {
         SCOPED_TRACE(Utf16_to_utf8(wkl_case.m_text));
         const Link_Word_Basis& wkl_word = wkl_state.Word(wkl_case.m_text);
         EXPECT_EQ((wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0, wkl_case.m_sw_contained);
-        EXPECT_EQ(
-            std::vector<int>(wkl_word.m_T_list_no_word_ganyu.begin(), wkl_word.m_T_list_no_word_ganyu.end()),
-            wkl_case.m_sw_contained ? std::vector<int>{wkl_abc} : std::vector<int>{});
+        EXPECT_EQ(std::vector<int>(wkl_word.Lists().m_T_list_no_word_ganyu.begin(),
+                                   wkl_word.Lists().m_T_list_no_word_ganyu.end()),
+                  wkl_case.m_sw_contained ? std::vector<int>{wkl_abc} : std::vector<int>{});
     }
 }
 
@@ -212,7 +212,7 @@ TEST(FrequenciesTest, ContainingStringsAreListedOnceInOrderOfArrival) {
         {u"ABC", {wkl_abc}}, {u"BC", {wkl_abc, wkl_bc}}, {u"C", {wkl_abc, wkl_bc, wkl_c}}, {u"\f", {wkl_ff}}};
     for (const auto& wkl_case : wkl_cases) {
         SCOPED_TRACE(Utf16_to_utf8(wkl_case.m_text));
-        const Key_list& wkl_list = wkl_state.Word(wkl_case.m_text).m_T_list_no_word_ganyu;
+        const Key_list& wkl_list = wkl_state.Word(wkl_case.m_text).Lists().m_T_list_no_word_ganyu;
         EXPECT_EQ(std::vector<int>(wkl_list.begin(), wkl_list.end()), wkl_case.m_ganyu);
     }
 }
@@ -226,7 +226,7 @@ TEST(FrequenciesTest, NoContainedStringsAboveLimitOne) {
     for (const std::u16string_view wkl_text : {u"A", u"B", u"C", u"AB", u"BC", u"ABC"}) {
         SCOPED_TRACE(Utf16_to_utf8(wkl_text));
         EXPECT_EQ(wkl_state.Word(wkl_text).m_attribute_word & DEFINE_bit11_Contained, 0);
-        EXPECT_TRUE(wkl_state.Word(wkl_text).m_T_list_no_word_ganyu.empty());
+        EXPECT_TRUE(wkl_state.Word(wkl_text).Lists().m_T_list_no_word_ganyu.empty());
     }
 }
 

@@ -31,12 +31,12 @@ TEST(LinksTest, BoundStringsOfThisRunAreListedWithTheirLeftPart) {
 
     Make_Link_Pointer_List(wkl_tables);
 
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_refer_to), std::vector<int>{wkl_ab});
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_ab).m_T_list_no_word_refer_to), std::vector<int>{wkl_abc});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_ab});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_ab).Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_abc});
     // Neither the right part nor the left part of a string not bound in this run gets a key.
-    EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_refer_to.empty());
-    EXPECT_TRUE(wkl_state.Word(wkl_c).m_T_list_no_word_refer_to.empty());
-    EXPECT_TRUE(wkl_state.Word(wkl_bc).m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_b).Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_c).Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Word(wkl_bc).Lists().m_T_list_no_word_refer_to.empty());
 }
 
 TEST(LinksTest, NeighboursOfTwoDocuments) {
@@ -54,13 +54,14 @@ TEST(LinksTest, NeighboursOfTwoDocuments) {
     for (int wkl_pass = 1; wkl_pass <= 2; ++wkl_pass) {
         SCOPED_TRACE(wkl_pass);
         Make_Link_Pointer_List(wkl_state.m_tables);
-        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_next), (std::vector<int>{wkl_b, wkl_c}));
-        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_b).m_T_list_no_word_prev), std::vector<int>{wkl_a});
-        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_c).m_T_list_no_word_prev), std::vector<int>{wkl_a});
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_next),
+                  (std::vector<int>{wkl_b, wkl_c}));
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_b).Lists().m_T_list_no_word_prev), std::vector<int>{wkl_a});
+        EXPECT_EQ(Keys_of(wkl_state.Word(wkl_c).Lists().m_T_list_no_word_prev), std::vector<int>{wkl_a});
         EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_link),
                   (std::vector<int>{wkl_run_ab, wkl_run_ac}));
-        EXPECT_TRUE(wkl_state.Word(wkl_a).m_T_list_no_word_prev.empty());
-        EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_next.empty());
+        EXPECT_TRUE(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_prev.empty());
+        EXPECT_TRUE(wkl_state.Word(wkl_b).Lists().m_T_list_no_word_next.empty());
         EXPECT_TRUE(wkl_state.Word(wkl_b).m_T_list_no_word_link.empty());
     }
 }
@@ -83,13 +84,13 @@ TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_run_a_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc_d});
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_bc_d});
     // Only two-word runs make neighbours: the three-word run adds none to the run it is built on.
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_next), std::vector<int>{wkl_bc});
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).m_T_list_no_word_next), std::vector<int>{wkl_d});
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_d).m_T_list_no_word_prev), std::vector<int>{wkl_bc});
-    EXPECT_TRUE(wkl_state.Word(wkl_run_a_bc).m_T_list_no_word_next.empty());
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_next), std::vector<int>{wkl_bc});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).Lists().m_T_list_no_word_next), std::vector<int>{wkl_d});
+    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_d).Lists().m_T_list_no_word_prev), std::vector<int>{wkl_bc});
+    EXPECT_TRUE(wkl_state.Word(wkl_run_a_bc).Lists().m_T_list_no_word_next.empty());
     EXPECT_TRUE(wkl_state.Word(wkl_d).m_T_list_no_word_link.empty());
     // The bound word BC was listed with B by the bind; stage 4 adds it no second time.
-    EXPECT_EQ(Keys_of(wkl_state.Word(u"B").m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
+    EXPECT_EQ(Keys_of(wkl_state.Word(u"B").Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
 }
 
 }  // namespace

@@ -137,14 +137,14 @@ protected:
         Word(m_key_ab).m_hindo_konkai_2 = 1;
         Word(m_key_ab_lf).m_hindo_konkai_2 = 1;
         // The bind made "b"LF before "ab", so b lists it first.
-        Word(kA).m_T_list_no_word_refer_to.Add_once(m_key_ab);
-        Word(kB).m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
-        Word(kB).m_T_list_no_word_refer_to.Add_once(m_key_ab);
-        Word(kLf).m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
-        Word(kLf).m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
-        Word(m_key_ab).m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
+        Word(kA).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab);
+        Word(kB).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
+        Word(kB).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab);
+        Word(kLf).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
+        Word(kLf).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
+        Word(m_key_ab).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
         for (const int wkl_key : {kA, kB, kLf, m_key_ab, m_key_b_lf, m_key_ab_lf}) {
-            Word(wkl_key).m_T_list_no_word_ganyu.Add_once(m_key_ab_lf);
+            Word(wkl_key).Edit_lists().m_T_list_no_word_ganyu.Add_once(m_key_ab_lf);
         }
         // The bind-from key of the first item names the final word.
         m_stream[0].m_no_word_bind = m_key_ab_lf;
@@ -212,8 +212,8 @@ TEST_F(ResultListTest, LinkSetsWalkTheDerivedWordsOnce) {
 
 TEST_F(ResultListTest, LinkSetsKeepFirstInsertionOrderAcrossDepths) {
     // A containing key met again deeper in the walk keeps its first place.
-    Word(kA).m_T_list_no_word_ganyu.Add_once(m_key_ab);
-    Word(m_key_ab_lf).m_T_list_no_word_ganyu.Add_once(m_key_b_lf);
+    Word(kA).Edit_lists().m_T_list_no_word_ganyu.Add_once(m_key_ab);
+    Word(m_key_ab_lf).Edit_lists().m_T_list_no_word_ganyu.Add_once(m_key_b_lf);
     Word(m_key_ab_lf).m_attribute_word |= DEFINE_bit11_Contained;
     std::vector<int> wkl_hasei;
     std::vector<int> wkl_ganyu;
@@ -228,10 +228,11 @@ void Walk_every_path(const Link_Word_Basis& lk_word, const Word_tables& lk_table
     const auto Add = [](std::vector<int>& lk_set, int lk_key) {
         if (std::find(lk_set.begin(), lk_set.end(), lk_key) == lk_set.end()) lk_set.push_back(lk_key);
     };
-    for (const int wkl_key : lk_word.m_T_list_no_word_refer_to) {
+    for (const int wkl_key : lk_word.Lists().m_T_list_no_word_refer_to) {
         const Link_Word_Basis& wkl_derived = *lk_tables.Return_p_word(wkl_key);
         if ((wkl_derived.m_attribute_word & DEFINE_bit11_Contained) != 0) Add(lk_hasei, wkl_key);
-        for (const int wkl_key_ganyu : wkl_derived.m_T_list_no_word_ganyu) Add(lk_ganyu, wkl_key_ganyu);
+        for (const int wkl_key_ganyu : wkl_derived.Lists().m_T_list_no_word_ganyu)
+            Add(lk_ganyu, wkl_key_ganyu);
         Walk_every_path(wkl_derived, lk_tables, lk_hasei, lk_ganyu);
     }
 }
@@ -256,14 +257,15 @@ TEST(ResultListLinkSetTest, SkippingVisitedWordsMatchesTheWalkAlongEveryPath) {
     for (int wkl_i = 0; wkl_i < kCnt_bound; ++wkl_i) {
         Link_Word_Basis& wkl_word = *wkl_tables.Return_p_word(wkl_keys[wkl_i]);
         for (int wkl_j = wkl_i + 1; wkl_j < kCnt_bound; ++wkl_j) {
-            if (wkl_random() % 4 == 0) wkl_word.m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_j]);
-            if (wkl_random() % 6 == 0) wkl_word.m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_j]);
+            if (wkl_random() % 4 == 0)
+                wkl_word.Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_j]);
+            if (wkl_random() % 6 == 0) wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_j]);
         }
-        wkl_word.m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_i]);
+        wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_i]);
     }
     Link_Word_Basis& wkl_word_a = *wkl_tables.Return_p_word(wkl_a);
     for (int wkl_i = 0; wkl_i < kCnt_bound; wkl_i += 3)
-        wkl_word_a.m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_i]);
+        wkl_word_a.Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_i]);
     wkl_keys.push_back(wkl_a);
     for (const int wkl_key : wkl_keys) {
         const Link_Word_Basis& wkl_word = *wkl_tables.Return_p_word(wkl_key);
@@ -272,7 +274,7 @@ TEST(ResultListLinkSetTest, SkippingVisitedWordsMatchesTheWalkAlongEveryPath) {
         Collect_link_sets(wkl_word, wkl_tables, wkl_hasei, wkl_ganyu);
         std::vector<int> wkl_hasei_expected;
         std::vector<int> wkl_ganyu_expected;
-        for (const int wkl_key_ganyu : wkl_word.m_T_list_no_word_ganyu) {
+        for (const int wkl_key_ganyu : wkl_word.Lists().m_T_list_no_word_ganyu) {
             if (wkl_key_ganyu != wkl_key) wkl_ganyu_expected.push_back(wkl_key_ganyu);
         }
         Walk_every_path(wkl_word, wkl_tables, wkl_hasei_expected, wkl_ganyu_expected);
@@ -303,7 +305,7 @@ TEST_F(ResultListTest, BasisListWithLinkCells) {
 // to keep them, and without any mark every cell is empty.
 TEST_F(ResultListTest, LinkCellsFollowTheMarksOfAnyWord) {
     for (const int wkl_key : {kA, kB, kLf, m_key_ab, m_key_b_lf, m_key_ab_lf}) {
-        Word(wkl_key).m_T_list_no_word_ganyu.Clear();
+        Word(wkl_key).Edit_lists().m_T_list_no_word_ganyu.Clear();
     }
     Word(m_key_ab).m_attribute_word &= ~DEFINE_bit11_Contained;
     const std::string wkl_one_mark = Write(2);
@@ -351,10 +353,10 @@ TEST_F(ResultListTest, ProofreadingHitsFollowTheLinkGroup) {
     wkl_full.m_setumei = u"説明";
     wkl_full.m_list_msg_advice = {u"a", u"b"};
     // One hit without explanation and advice: both cells stay empty.
-    Word(m_key_ab_lf).m_list_p_check_kousei.Append(&wkl_bare);
+    Word(m_key_ab_lf).Edit_lists().m_list_p_check_kousei.Append(&wkl_bare);
     // Two hits: one line each, in braces.
-    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_bare);
-    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_full);
+    Word(m_key_ab).Edit_lists().m_list_p_check_kousei.Append(&wkl_bare);
+    Word(m_key_ab).Edit_lists().m_list_p_check_kousei.Append(&wkl_full);
     const std::string wkl_text = Write(3);
     EXPECT_NE(wkl_text.find("         3\tab \t1\tab\t4294967293\t \t3\t1\t0\t1\t    0\t\t    0\t\t"
                             "=\"E\"\t=\" <C-1> 誤\"\t\t\n"_sj),

@@ -297,7 +297,7 @@ TEST_F(WordTablesTest, LargestTablesOccupyMemoryOnlyForTheSlotsInUse) {
     Word_tables wkl_tables;
     wkl_tables.Create_empty_tables(10000, 90000000, 90000000);
     const long wkl_kb_grown = Resident_kb() - wkl_kb_before;
-    // Made up front, the two string tables alone would take about 2 * 90,000,000 slots of 120 bytes.
+    // Made up front, the two string tables alone would take about 2 * 90,000,000 slots of 88 bytes.
     EXPECT_LT(wkl_kb_grown, 64 * 1024) << "kB resident after creating the tables";
 
     // And they work: words go to the next slots and are found again.
