@@ -9,7 +9,8 @@ namespace tavrik {
 
 // Make_Link_Pointer_List: lists every bound string of this run with its left part, every run of words
 // with its left part, and the two words of every two-word run as each other's neighbours. Only keys not
-// yet listed are added, so lists rebuilt from a dictionary or by the bind stay as they are.
+// yet listed are added, so lists rebuilt from a dictionary or by the bind, or by an earlier call, stay as
+// they are.
 void Make_Link_Pointer_List(Word_tables& lk_1_tables);
 
 }  // namespace tavrik

@@ -95,6 +95,7 @@ struct Word_tables {
     Wchar_map m_map_no_key_wchar;       // character -> single-character key
     Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
     Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table
+    bool m_sw_run_links_made = false;   // Make_Link_Pointer_List has filled the run and neighbour lists
 };
 
 template <class T>
