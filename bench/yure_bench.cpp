@@ -74,7 +74,7 @@ struct Bound_corpus : Read_corpus {
     // Forgets every cached text, so that each side builds its texts itself.
     void Clear_texts() {
         T_Array_Save<Link_2_Word>& table = *tables.m_p_table_Link_2_Word;
-        for (int i = 1; i <= table.m_index_last; ++i) table[i].m_T_wstring.Clear();
+        for (int i = 1; i <= table.m_index_last; ++i) table[i].Clear_T_wstring();
     }
 };
 
@@ -102,7 +102,7 @@ double Check_Yure_plain(Yure_list& lk_list, Word_tables& lk_tables, const class_
                 compare.Compare(a, text_a, b, text_b);
             }
         }
-        a.m_T_wstring.Clear();
+        a.Clear_T_wstring();
     }
     const auto start = std::chrono::steady_clock::now();
     std::vector<class_yure*> records;

@@ -65,8 +65,8 @@ Link_Word_Basis& Link_Word_Basis::operator=(const Link_Word_Basis& lk_other) {
     Class0_Basis::operator=(lk_other);
     if (lk_other.m_p_lists != nullptr) {
         Edit_lists() = *lk_other.m_p_lists;
-    } else {
-        m_p_lists.reset();
+    } else if (m_p_lists != nullptr) {
+        m_p_lists->Clear_lists();
     }
     m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
     m_attribute_word = lk_other.m_attribute_word;
@@ -277,18 +277,19 @@ int Link_2_Word::Hantei_print(int lk_select) const {
 }
 
 std::u16string Link_2_Word::Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) {
-    if (!m_T_wstring.empty()) return std::u16string(Ref_T_wstring());
+    if (!Lists().m_T_wstring.empty()) return std::u16string(Ref_T_wstring());
     std::u16string wkl_text =
         lk_2_tables.Return_p_word(m_no_word_left)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
     wkl_text += lk_2_tables.Return_p_word(m_no_word_right)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
-    if (lk_1_function == 1) m_T_wstring.Assign(wkl_text.data(), static_cast<int>(wkl_text.size()));
+    if (lk_1_function == 1)
+        Edit_lists().m_T_wstring.Assign(wkl_text.data(), static_cast<int>(wkl_text.size()));
     return wkl_text;
 }
 
 void Link_2_Word::Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
                                    const Word_tables& lk_3_tables) const {
     if (m_no_word_left == 0 || m_no_word_right == 0) return;
-    if (!m_T_wstring.empty()) {
+    if (!Lists().m_T_wstring.empty()) {
         lk_2_text += Ref_T_wstring();
         return;
     }

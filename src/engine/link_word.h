@@ -28,11 +28,32 @@ struct Word_tables;
 struct Word_lists {
     static const Word_lists ms_empty;
 
+    Word_lists() = default;
+    // The lists are copied; the cached text belongs to its slot: a copy starts without one, and an
+    // assignment keeps the text it had.
+    Word_lists(const Word_lists& lk_other) { Copy_lists(lk_other); }
+    Word_lists& operator=(const Word_lists& lk_other) {
+        if (this != &lk_other) Copy_lists(lk_other);
+        return *this;
+    }
+    // Empties every list but keeps the cached text.
+    void Clear_lists() { Copy_lists(ms_empty); }
+
     Key_list m_T_list_no_word_refer_to;                       // keys of the bound words built on this word
     Key_list m_T_list_no_word_ganyu;                          // keys of the final words whose span holds it
     Key_list m_T_list_no_word_prev;                           // left neighbours in between-delimiters pairs
     Key_list m_T_list_no_word_next;                           // right neighbours in between-delimiters pairs
     Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
+    Compact_list<char16_t> m_T_wstring;                       // a bound word's cached text
+
+private:
+    void Copy_lists(const Word_lists& lk_other) {
+        m_T_list_no_word_refer_to = lk_other.m_T_list_no_word_refer_to;
+        m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
+        m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
+        m_T_list_no_word_next = lk_other.m_T_list_no_word_next;
+        m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
+    }
 };
 
 // Slots are destroyed through their own type (see record.h).
@@ -86,7 +107,7 @@ public:
     Word_lists& Edit_lists();
 
     // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
-    // tables (tens of millions of them for the runs of words) at 88 bytes.
+    // tables (tens of millions of them for the runs of words) at 80 bytes.
     Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
     int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
@@ -168,7 +189,12 @@ public:
 
     // The cached text (empty until Ref_Update_T_wstring(1)).
     std::u16string_view Ref_T_wstring() const {
-        return {m_T_wstring.begin(), std::size_t(m_T_wstring.size())};
+        const Compact_list<char16_t>& wkl_text = Lists().m_T_wstring;
+        return {wkl_text.begin(), std::size_t(wkl_text.size())};
+    }
+    // Drops the cached text (the next text is made from the parts again).
+    void Clear_T_wstring() {
+        if (!Lists().m_T_wstring.empty()) Edit_lists().m_T_wstring.Clear();
     }
 
     // Row of "WordExtListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
@@ -181,16 +207,15 @@ public:
     // Version-1 and -2 records end the process asking for a new dictionary. Answers 1.
     int Read_Write(int lk_1_direction, File0_Class& lk_2_file);
 
-    int m_no_word_left = 0;              // key of the left word (0 only in the placeholder)
-    int m_no_word_right = 0;             // key of the right word (0 only in the placeholder)
-    int m_T_len_key = 0;                 // length in characters: left length + right length
-    Compact_list<char16_t> m_T_wstring;  // cached text; one pointer while empty
+    int m_no_word_left = 0;   // key of the left word (0 only in the placeholder)
+    int m_no_word_right = 0;  // key of the right word (0 only in the placeholder)
+    int m_T_len_key = 0;      // length in characters: left length + right length
 };
 
 #pragma GCC diagnostic pop
 
-static_assert(sizeof(Link_2_Word) == 88,
-              "a word slot must stay 88 bytes: the runs of words fill tens of millions");
+static_assert(sizeof(Link_2_Word) == 80,
+              "a word slot must stay 80 bytes: the runs of words fill tens of millions");
 
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();

@@ -164,7 +164,7 @@ Link_2_Word Make_full_word() {
     wkl_word.m_hindo_konkai_2 = 4;
     wkl_word.m_no_word_left = 2;
     wkl_word.m_no_word_right = -5;
-    wkl_word.m_T_wstring.Assign(u"abc", 3);
+    wkl_word.Edit_lists().m_T_wstring.Assign(u"abc", 3);
     wkl_word.m_T_len_key = 3;
     return wkl_word;
 }
@@ -217,11 +217,16 @@ TEST(LinkWordTest, PuttingAWordIntoASlotCopiesAllButTheLinkListAndTheText) {
     // A slot that already has a link list and a text keeps them when a word is copied onto it.
     Link_2_Word wkl_target;
     wkl_target.m_T_list_no_word_link.Add_once(-100009);
-    wkl_target.m_T_wstring.Assign(u"xy", 2);
+    wkl_target.Edit_lists().m_T_wstring.Assign(u"xy", 2);
     wkl_target = wkl_word;
     EXPECT_THAT(Keys_of(wkl_target.m_T_list_no_word_link), ElementsAre(-100009));
     EXPECT_EQ(wkl_target.Ref_T_wstring(), u"xy");
     EXPECT_EQ(wkl_target.m_no_word_left, 2);
+    // A word without lists copied onto it empties its lists, the text still stays.
+    wkl_target = Link_2_Word();
+    EXPECT_TRUE(wkl_target.Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_target.Lists().m_list_p_check_kousei.empty());
+    EXPECT_EQ(wkl_target.Ref_T_wstring(), u"xy");
 
     Link_1_Word wkl_char;
     wkl_char.m_WCHAR = u'語';

@@ -242,7 +242,7 @@ TEST_F(WordTablesTest, TextIsKeptOnlyInMode1) {
     EXPECT_EQ(wkl_left.Ref_T_wstring(), u"ab");
 
     // Once kept, the text is answered as kept, without going to the parts.
-    wkl_word.m_T_wstring.Assign(u"kept", 4);
+    wkl_word.Edit_lists().m_T_wstring.Assign(u"kept", 4);
     EXPECT_EQ(wkl_word.Ref_Update_T_wstring(0, m_tables), u"kept");
     std::u16string wkl_text;
     m_tables.Return_word_text_wide(wkl_word, 0, wkl_text);
@@ -297,7 +297,7 @@ TEST_F(WordTablesTest, LargestTablesOccupyMemoryOnlyForTheSlotsInUse) {
     Word_tables wkl_tables;
     wkl_tables.Create_empty_tables(10000, 90000000, 90000000);
     const long wkl_kb_grown = Resident_kb() - wkl_kb_before;
-    // Made up front, the two string tables alone would take about 2 * 90,000,000 slots of 88 bytes.
+    // Made up front, the two string tables alone would take about 2 * 90,000,000 slots of 80 bytes.
     EXPECT_LT(wkl_kb_grown, 64 * 1024) << "kB resident after creating the tables";
 
     // And they work: words go to the next slots and are found again.

@@ -66,7 +66,7 @@ public:
     // Forgets the cached texts.
     void Clear_texts() {
         T_Array_Save<Link_2_Word>& wkl_table = *m_tables.m_p_table_Link_2_Word;
-        for (int wkl_i = 1; wkl_i <= wkl_table.m_index_last; ++wkl_i) wkl_table[wkl_i].m_T_wstring.Clear();
+        for (int wkl_i = 1; wkl_i <= wkl_table.m_index_last; ++wkl_i) wkl_table[wkl_i].Clear_T_wstring();
     }
 
     Word_tables m_tables;
@@ -331,7 +331,7 @@ void Check_Yure_plain(Yure_list& lk_list, int lk_limit_length_bind, int lk_limit
         const int h = a.m_hindo_konkai_2;
         for (int j = i + 1; j < wkl_table.m_cnt_element; ++j) {
             Link_2_Word& b = wkl_table[j];
-            if (b.m_T_wstring.empty()) b.Ref_Update_T_wstring(1, lk_tables);
+            if (b.Ref_T_wstring().empty()) b.Ref_Update_T_wstring(1, lk_tables);
             const std::u16string_view wkl_text_b = b.Ref_T_wstring();
             const int n_b = static_cast<int>(wkl_text_b.size());
             if (n_b >= lk_limit_lower_yure_object && n_b != lk_limit_length_bind &&
@@ -341,7 +341,7 @@ void Check_Yure_plain(Yure_list& lk_list, int lk_limit_length_bind, int lk_limit
                 wkl_compare.Compare(a, wkl_text_a, b, wkl_text_b);
             }
         }
-        a.m_T_wstring.Clear();
+        a.Clear_T_wstring();
     }
     std::vector<class_yure*> wkl_records;
     for (class_yure* wkl_p_record : lk_list) wkl_records.push_back(wkl_p_record);
