@@ -84,6 +84,9 @@ int No_Char_Control::Run(Progress& lk_progress) {
         return 1;
     }
 
+    // Runs are looked up by their parts only while they are counted (and when a dictionary is read): the
+    // map goes before the link lists are made, the step where the run's memory peaks.
+    m_tables.m_map_no_key_2int_kugiri = Pair_map();
     Post(lk_progress, 4, "第四段階 (Link ポインターList 作成) / 第七段階"_sj);
     Make_Link_Pointer_List(m_tables);
     m_timer.Log_elapsed(kFunction, "　第四段階　Link ポインターList 作成　"_sj);

@@ -94,7 +94,8 @@ struct Word_tables {
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000
     Wchar_map m_map_no_key_wchar;       // character -> single-character key
     Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
-    Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table
+    Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table; emptied
+                                        // by the run once its runs are counted
     bool m_sw_run_links_made = false;   // Make_Link_Pointer_List has filled the run and neighbour lists
 };
 
