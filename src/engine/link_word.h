@@ -39,12 +39,11 @@ struct Word_lists {
     // Empties every list but keeps the cached text.
     void Clear_lists() { Copy_lists(ms_empty); }
 
-    Key_list m_T_list_no_word_refer_to;                       // keys of the bound words built on this word
-    Key_list m_T_list_no_word_ganyu;                          // keys of the final words whose span holds it
-    Key_list m_T_list_no_word_prev;                           // left neighbours in between-delimiters pairs
-    Key_list m_T_list_no_word_next;                           // right neighbours in between-delimiters pairs
-    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
-    Compact_list<char16_t> m_T_wstring;                       // a bound word's cached text
+    Key_list m_T_list_no_word_refer_to;  // keys of the bound words built on this word
+    Key_list m_T_list_no_word_ganyu;     // keys of the final words whose span holds it
+    Key_list m_T_list_no_word_prev;      // left neighbours in between-delimiters pairs
+    Key_list m_T_list_no_word_next;      // right neighbours in between-delimiters pairs
+    Compact_list<char16_t> m_T_wstring;  // a bound word's cached text
 
 private:
     void Copy_lists(const Word_lists& lk_other) {
@@ -52,7 +51,6 @@ private:
         m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
         m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
         m_T_list_no_word_next = lk_other.m_T_list_no_word_next;
-        m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
     }
 };
 
@@ -107,7 +105,7 @@ public:
     Word_lists& Edit_lists();
 
     // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
-    // tables (tens of millions of them for the runs of words) at 80 bytes.
+    // tables (tens of millions of them for the runs of words) at 88 bytes.
     Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
     int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
@@ -117,9 +115,11 @@ private:
     std::unique_ptr<Word_lists> m_p_lists;  // none while every list in it is empty
 
 public:
-    int m_no_key = 0;          // the key
-    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
-    int m_hindo_konkai_2 = 0;  // this run's independent frequency
+    // In the slot, not with the other lists: every list row and selection asks for it.
+    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
+    int m_no_key = 0;                                         // the key
+    int m_hindo_ruikei_2 = 0;                                 // cumulative independent frequency
+    int m_hindo_konkai_2 = 0;                                 // this run's independent frequency
 };
 
 // A single-character word.
@@ -214,8 +214,8 @@ public:
 
 #pragma GCC diagnostic pop
 
-static_assert(sizeof(Link_2_Word) == 80,
-              "a word slot must stay 80 bytes: the runs of words fill tens of millions");
+static_assert(sizeof(Link_2_Word) == 88,
+              "a word slot must stay 88 bytes: the runs of words fill tens of millions");
 
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();

@@ -9,6 +9,7 @@
 
 #include "engine/check_kousei.h"
 #include "engine/defines.h"
+#include "engine/string_texts.h"
 #include "foundation/error_report.h"
 #include "foundation/t_list.h"
 #include "foundation/text_file.h"
@@ -144,7 +145,7 @@ void Put_check_group(std::string& lk_stream, bool lk_sw_header, const Link_Word_
         Put_cell(lk_stream, "m_list_msg_advice");
         return;
     }
-    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->Lists().m_list_p_check_kousei;
+    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->m_list_p_check_kousei;
     if (wkl_hits.empty()) return;
     const bool wkl_sw_braces = wkl_hits.size() != 1;
     // An empty text still shows as one blank, so that the cell holds a line for the hit.
@@ -279,6 +280,22 @@ public:
     ~Link_sets_scan() { g_p_tables_without_link_sets = nullptr; }
     Link_sets_scan(const Link_sets_scan&) = delete;
     Link_sets_scan& operator=(const Link_sets_scan&) = delete;
+};
+
+// The texts of the string table while its list is printed, else none.
+String_texts* g_p_string_texts = nullptr;
+
+class String_texts_scope {
+public:
+    explicit String_texts_scope(const Word_tables& lk_tables) : m_texts(lk_tables) {
+        g_p_string_texts = &m_texts;
+    }
+    ~String_texts_scope() { g_p_string_texts = nullptr; }
+    String_texts_scope(const String_texts_scope&) = delete;
+    String_texts_scope& operator=(const String_texts_scope&) = delete;
+
+private:
+    String_texts m_texts;
 };
 
 }  // namespace
@@ -425,7 +442,11 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
     const Word_tables* wkl_p_tables = wkl_sw_header ? nullptr : &Tables_of(lk_7_pass, kFunction);
     // A word's text in mode 1, as a cell.
     const auto Put_text = [&](int lk_no_word) {
-        if (lk_no_word != 0) wkl_p_tables->Append_word_text(*wkl_p_tables->Return_p_word(lk_no_word), 1, o);
+        if (lk_no_word != 0 && g_p_string_texts != nullptr) {
+            Append_cp932(o, g_p_string_texts->Text(lk_no_word));
+        } else if (lk_no_word != 0) {
+            wkl_p_tables->Append_word_text(*wkl_p_tables->Return_p_word(lk_no_word), 1, o);
+        }
         Put_tab(o);
     };
     switch (lk_1_function) {
@@ -521,6 +542,7 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
                 return wkl_tables.m_p_table_Link_1_Word->Print1(lk_2_stream, wkl_function, kSeparator,
                                                                 wkl_pass);
             }
+            const String_texts_scope wkl_texts(wkl_tables);
             return wkl_tables.m_p_table_Link_2_Word->Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
         }
         case 4: {
