@@ -104,16 +104,31 @@ bool Find_slot(const Word_tables& lk_tables, int lk_no_key, int& lk_kind_table, 
 // Slot 0 must be the placeholder and every other slot must carry its own key; a bound word's parts must
 // be words held before it in the same table or held in a table it may be built from, its length the sum
 // of theirs, and every containing key must name a word held. Anything else would send later stages to a
-// wrong slot, to a slot that does not exist or round in a circle.
-void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
+// wrong slot, to a slot that does not exist or round in a circle. Every document pair must name a document
+// of the file's own list: the lists look each one up by its number at the end of a run.
+void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
+                const class_file_bunsyou& lk_file_bunsyou) {
     const auto Report_field = [&](const char* lk_name_table, int lk_index, const std::string& lk_field,
                                   std::int64_t lk_value) {
         Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
                        std::string(lk_name_table) + " slot " + std::to_string(lk_index) + " " + lk_field +
                            " : " + std::to_string(lk_value));
     };
+    const auto Check_documents = [&](const Link_Word_Basis& lk_word, const char* lk_name_table,
+                                     int lk_index) {
+        for (const Document_pair& wkl_pair : lk_word.m_T_list_no_file_bunsyou) {
+            if (wkl_pair.m_int_1 >= 0 &&
+                lk_file_bunsyou.Ref_index_file(wkl_pair.m_int_1) < lk_file_bunsyou.Ref_cnt_file())
+                continue;
+            Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
+                           std::string(lk_name_table) + " slot " + std::to_string(lk_index) +
+                               " m_T_list_no_file_bunsyou document : " + std::to_string(wkl_pair.m_int_1) +
+                               " (documents : " + std::to_string(lk_file_bunsyou.Ref_cnt_file()) + ")");
+        }
+    };
     const auto Check_table = [&](const auto& lk_table, int lk_kind_table, const char* lk_name_table) {
         using Word = std::decay_t<decltype(lk_table[0])>;
+        Check_documents(lk_table[0], lk_name_table, 0);
         // The placeholders' keys (0 and 0x80000000) are the only ones with no low 31 bits.
         if ((static_cast<std::uint32_t>(lk_table[0].m_no_key) & 0x7FFFFFFFu) != 0)
             Report_field(lk_name_table, 0, "m_no_key", lk_table[0].m_no_key);
@@ -127,6 +142,7 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
             const Word& wkl_word = lk_table[wkl_index];
             if (wkl_word.m_no_key != Key_of_slot(lk_kind_table, wkl_index))
                 Report_field(lk_name_table, wkl_index, "m_no_key", wkl_word.m_no_key);
+            Check_documents(wkl_word, lk_name_table, wkl_index);
             int wkl_kind_part = 0;
             int wkl_index_part = 0;
             for (const int wkl_no_ganyu : wkl_word.Lists().m_T_list_no_word_ganyu) {
@@ -159,29 +175,6 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables) {
     Check_table(*lk_tables.m_p_table_Link_2_Word, Word_tables::kTable_string, "Link_2_Word Array");
     Check_table(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, Word_tables::kTable_kugiri,
                 "Link_2_Word Array (kugiri)");
-}
-
-// Every document pair must name a document of the file's own list: the lists and the variation check
-// look each one up by its number, at the end of a run.
-void Check_documents(const std::string& lk_name_file, const Word_tables& lk_tables,
-                     const class_file_bunsyou& lk_file_bunsyou) {
-    const auto Check_table = [&](const auto& lk_table, const char* lk_name_table) {
-        for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
-            for (const Document_pair& wkl_pair : lk_table[wkl_index].m_T_list_no_file_bunsyou) {
-                if (wkl_pair.m_int_1 >= 0 &&
-                    lk_file_bunsyou.Ref_index_file(wkl_pair.m_int_1) < lk_file_bunsyou.Ref_cnt_file())
-                    continue;
-                Report_damaged(
-                    "No_Char_Control::Read_dictionary", lk_name_file,
-                    std::string(lk_name_table) + " slot " + std::to_string(wkl_index) +
-                        " m_T_list_no_file_bunsyou document : " + std::to_string(wkl_pair.m_int_1) +
-                        " (documents : " + std::to_string(lk_file_bunsyou.Ref_cnt_file()) + ")");
-            }
-        }
-    };
-    Check_table(*lk_tables.m_p_table_Link_1_Word, "Link_1_Word Array");
-    Check_table(*lk_tables.m_p_table_Link_2_Word, "Link_2_Word Array");
-    Check_table(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, "Link_2_Word Array (kugiri)");
 }
 
 // The refer-to links of the string table and the three maps, none of which the file holds.
@@ -274,8 +267,7 @@ void Read_dictionary(const std::string& lk_1_name_dictionary, Dictionary_parts& 
                   Report_site("No_Char_Control::Read_dictionary"));
     Read_Write_dictionary(kDirection_read, wkl_file, lk_2_parts);
     wkl_file.Close();
-    Check_keys(lk_1_name_dictionary, lk_2_parts.m_tables);
-    Check_documents(lk_1_name_dictionary, lk_2_parts.m_tables, lk_2_parts.m_file_bunsyou);
+    Check_keys(lk_1_name_dictionary, lk_2_parts.m_tables, lk_2_parts.m_file_bunsyou);
     Rebuild_links_maps(lk_2_parts.m_tables);
 }
 
