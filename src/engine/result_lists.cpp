@@ -1,7 +1,6 @@
 #include "engine/result_lists.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -34,26 +33,9 @@ void Put_cell(std::string& lk_row, std::string_view lk_text) {
 
 template <class Number>
 requires std::is_integral_v<Number>
-void Put_number(std::string& lk_row, Number lk_value) {
-    char wkl_digits[24];
-    const auto wkl_end = std::to_chars(wkl_digits, wkl_digits + sizeof(wkl_digits), lk_value).ptr;
-    lk_row.append(wkl_digits, wkl_end);
-}
-
-template <class Number>
-requires std::is_integral_v<Number>
 void Put_cell(std::string& lk_row, Number lk_value) {
-    Put_number(lk_row, lk_value);
+    Append_number(lk_row, static_cast<long long>(lk_value));
     Put_tab(lk_row);
-}
-
-// A count right-aligned in five places, as the workbook macros expect it.
-void Put_count5(std::string& lk_row, std::uint64_t lk_value) {
-    char wkl_digits[24];
-    const auto wkl_end = std::to_chars(wkl_digits, wkl_digits + sizeof(wkl_digits), lk_value).ptr;
-    const auto wkl_len = static_cast<std::size_t>(wkl_end - wkl_digits);
-    if (wkl_len < 5) lk_row.append(5 - wkl_len, ' ');
-    lk_row.append(wkl_digits, wkl_len);
 }
 
 // The cleared row buffer of this thread; it keeps its capacity from row to row.
@@ -95,54 +77,54 @@ const Word_tables& Tables_of(const Print_pass& lk_pass, const char* lk_function)
 }
 
 // Frequency group A (this run, after the cumulative one when asked), frequencies signed.
-void Put_group_a(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
+void Put_group_a(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
     const bool wkl_sw_ruikei = lk_out_kind == 2;
     if (lk_sw_header) {
-        if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei");
-        Put_cell(lk_stream, "m_hindo_konkai");
+        if (wkl_sw_ruikei) Put_cell(lk_row, "m_hindo_ruikei");
+        Put_cell(lk_row, "m_hindo_konkai");
         return;
     }
-    if (wkl_sw_ruikei) Put_cell(lk_stream, static_cast<int>(lk_word.m_cnt_used));
-    Put_cell(lk_stream, static_cast<int>(lk_word.m_cnt_add));
+    if (wkl_sw_ruikei) Put_cell(lk_row, static_cast<int>(lk_word.m_cnt_used));
+    Put_cell(lk_row, static_cast<int>(lk_word.m_cnt_add));
 }
 
 // Frequency group B: the independent frequencies.
-void Put_group_b(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
+void Put_group_b(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
     const bool wkl_sw_ruikei = lk_out_kind == 2;
     if (lk_sw_header) {
-        if (wkl_sw_ruikei) Put_cell(lk_stream, "m_hindo_ruikei_2");
-        Put_cell(lk_stream, "m_hindo_konkai_2");
+        if (wkl_sw_ruikei) Put_cell(lk_row, "m_hindo_ruikei_2");
+        Put_cell(lk_row, "m_hindo_konkai_2");
         return;
     }
-    if (wkl_sw_ruikei) Put_cell(lk_stream, lk_word.m_hindo_ruikei_2);
-    Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
+    if (wkl_sw_ruikei) Put_cell(lk_row, lk_word.m_hindo_ruikei_2);
+    Put_cell(lk_row, lk_word.m_hindo_konkai_2);
 }
 
-void Put_independent(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis& lk_word) {
+void Put_independent(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& lk_word) {
     if (lk_sw_header) {
-        Put_cell(lk_stream, "m_hindo_ruikei_2");
-        Put_cell(lk_stream, "m_hindo_konkai_2");
+        Put_cell(lk_row, "m_hindo_ruikei_2");
+        Put_cell(lk_row, "m_hindo_konkai_2");
         return;
     }
-    Put_cell(lk_stream, lk_word.m_hindo_ruikei_2);
-    Put_cell(lk_stream, lk_word.m_hindo_konkai_2);
+    Put_cell(lk_row, lk_word.m_hindo_ruikei_2);
+    Put_cell(lk_row, lk_word.m_hindo_konkai_2);
 }
 
-void Put_link_heading(std::string& lk_stream) {
-    Put_cell(lk_stream, "wkl_list_no_word_hasei / cnt");
-    Put_cell(lk_stream, "data2");
-    Put_cell(lk_stream, "wkl_list_no_word_ganyu / cnt");
-    Put_cell(lk_stream, "data3");
+void Put_link_heading(std::string& lk_row) {
+    Put_cell(lk_row, "wkl_list_no_word_hasei / cnt");
+    Put_cell(lk_row, "data2");
+    Put_cell(lk_row, "wkl_list_no_word_ganyu / cnt");
+    Put_cell(lk_row, "data3");
 }
 
 // The proofreading hits of a word as four formula cells, one line per hit; a row without hits ends
 // before them.
-void Put_check_group(std::string& lk_stream, bool lk_sw_header, const Link_Word_Basis* lk_p_word) {
+void Put_check_group(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis* lk_p_word) {
     if (lk_sw_header) {
-        Put_cell(lk_stream, "m_level_error");
-        Put_cell(lk_stream, "m_msg_error");
-        Put_cell(lk_stream, "m_setumei");
-        Put_cell(lk_stream, "m_list_msg_advice");
+        Put_cell(lk_row, "m_level_error");
+        Put_cell(lk_row, "m_msg_error");
+        Put_cell(lk_row, "m_setumei");
+        Put_cell(lk_row, "m_list_msg_advice");
         return;
     }
     const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->m_list_p_check_kousei;
@@ -183,11 +165,11 @@ void Put_check_group(std::string& lk_stream, bool lk_sw_header, const Link_Word_
     }
     // A cell that would show a lone blank stays empty.
     const std::string wkl_blank_cell = "=\" \"";
-    Put_cell(lk_stream, wkl_cells[0]);
-    Put_cell(lk_stream, wkl_cells[1]);
-    if (wkl_cells[2] != wkl_blank_cell) lk_stream += wkl_cells[2];
-    Put_tab(lk_stream);
-    if (wkl_advice != wkl_blank_cell) lk_stream += wkl_advice;
+    Put_cell(lk_row, wkl_cells[0]);
+    Put_cell(lk_row, wkl_cells[1]);
+    if (wkl_cells[2] != wkl_blank_cell) lk_row += wkl_cells[2];
+    Put_tab(lk_row);
+    if (wkl_advice != wkl_blank_cell) lk_row += wkl_advice;
 }
 
 bool Is_header(int lk_2_Enum_list, const char* lk_function, const char* lk_name_type) {
@@ -375,7 +357,7 @@ std::string Form_link_cell(const std::vector<Link_entry>& lk_entries) {
         if (!wkl_sw_first) wkl_cell += "&char(10)&";
         wkl_sw_first = false;
         wkl_cell += '"';
-        Put_count5(wkl_cell, As_unsigned(wkl_entry.m_no_key));
+        Append_number(wkl_cell, As_unsigned(wkl_entry.m_no_key), 5);
         wkl_cell += '<';
         wkl_cell += wkl_entry.m_text;
         wkl_cell += ">\"";
@@ -383,21 +365,21 @@ std::string Form_link_cell(const std::vector<Link_entry>& lk_entries) {
     return wkl_cell;
 }
 
-void Put_link_group(std::string& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
+void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
     std::vector<int> wkl_hasei;
     std::vector<int> wkl_ganyu;
     Collect_link_sets(lk_word, lk_tables, wkl_hasei, wkl_ganyu);
     if (wkl_hasei.empty() && wkl_ganyu.empty()) {
         // The common row: two empty sets, written as the general path writes them.
-        lk_stream += "    0\t\t    0\t\t";
+        lk_row += "    0\t\t    0\t\t";
         return;
     }
-    Put_count5(lk_stream, wkl_hasei.size());
-    Put_tab(lk_stream);
-    Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
-    Put_count5(lk_stream, wkl_ganyu.size());
-    Put_tab(lk_stream);
-    Put_cell(lk_stream, Form_link_cell(Make_entries(wkl_ganyu, lk_tables)));
+    Append_number(lk_row, static_cast<long long>(wkl_hasei.size()), 5);
+    Put_tab(lk_row);
+    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
+    Append_number(lk_row, static_cast<long long>(wkl_ganyu.size()), 5);
+    Put_tab(lk_row);
+    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_ganyu, lk_tables)));
 }
 
 int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream,

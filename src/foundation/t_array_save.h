@@ -5,8 +5,6 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <iomanip>
@@ -20,6 +18,7 @@
 #include "foundation/record.h"
 #include "foundation/record_file.h"
 #include "foundation/t_list.h"
+#include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -213,19 +212,15 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
     const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
     // The number column of a row, right-aligned in ten places: formatted here, since tables print
     // millions of rows and a formatted stream insertion costs more than the rest of a short row.
-    char wkl_number[32];
+    std::string wkl_number;
     for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
         T& wkl_record = Slot(wkl_index);
         if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
         ++wkl_no_print;
-        char* const wkl_digits_end =
-            std::to_chars(wkl_number + 10, wkl_number + sizeof(wkl_number), wkl_no_print).ptr;
-        const auto wkl_cnt_digits = static_cast<std::size_t>(wkl_digits_end - (wkl_number + 10));
-        const std::size_t wkl_begin = wkl_cnt_digits < 10 ? wkl_cnt_digits : 10;
-        std::fill(wkl_number + wkl_begin, wkl_number + 10, ' ');
-        lk_1_stream.write(wkl_number + wkl_begin,
-                          static_cast<std::streamsize>(wkl_digits_end - (wkl_number + wkl_begin)));
-        lk_1_stream.write(lk_3_separator.data(), static_cast<std::streamsize>(lk_3_separator.size()));
+        wkl_number.clear();
+        Append_number(wkl_number, wkl_no_print, 10);
+        wkl_number += lk_3_separator;
+        lk_1_stream.write(wkl_number.data(), static_cast<std::streamsize>(wkl_number.size()));
         wkl_record.Print1(lk_2_function, kEnum_list_data, lk_1_stream, wkl_no_print, wkl_p_prev,
                           lk_3_separator, lk_4_pass);
         lk_1_stream.put('\n');

@@ -1,5 +1,7 @@
 #include "foundation/text_helpers.h"
 
+#include <charconv>
+
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
@@ -69,6 +71,14 @@ void Wchar_to_mb(int mode, char16_t unit, char buffer[3]) {
 }
 
 std::u16string To_wide(std::string_view text) { return Cp932_to_utf16(text); }
+
+void Append_number(std::string& lk_out, long long lk_value, int lk_width) {
+    char wkl_digits[24];
+    const char* const wkl_end = std::to_chars(wkl_digits, wkl_digits + sizeof(wkl_digits), lk_value).ptr;
+    const auto wkl_len = static_cast<int>(wkl_end - wkl_digits);
+    if (wkl_len < lk_width) lk_out.append(static_cast<std::size_t>(lk_width - wkl_len), ' ');
+    lk_out.append(wkl_digits, static_cast<std::size_t>(wkl_len));
+}
 
 std::string To_narrow(std::u16string_view text) { return Utf16_to_cp932(text); }
 

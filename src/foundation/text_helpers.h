@@ -13,6 +13,10 @@ std::string Get_date_time();
 // The number as "%d" writes it, with "," between groups of three digits: 1234567 -> "1,234,567".
 std::string Format_comma(unsigned int value);
 
+// Appends the number in decimal as a stream writes it, right-aligned in lk_width places (no padding when
+// it is as wide or wider): the lists write millions of them, each without a stream insertion.
+void Append_number(std::string& lk_out, long long lk_value, int lk_width = 0);
+
 // Replaces every occurrence of search from the left, going on after each replacement (so a replacement
 // that holds the search text is not replaced again). An empty search text changes nothing.
 std::u16string Replace_all(std::u16string_view text, std::u16string_view search, std::u16string_view replacement);
