@@ -4,6 +4,7 @@
 // allocation and as little room in the slot as possible.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,24 @@ public:
             wkl_head.m_key_min = lk_key;
         }
         if (wkl_head.m_p_set != nullptr) wkl_head.m_p_set->Insert(lk_key);
+    }
+    // Appends lk_cnt keys without looking, as Append one by one would; an empty list gets one block of
+    // exactly their number.
+    void Append_keys(const int* lk_p_keys, int lk_cnt) {
+        if (!empty() || lk_cnt < 2) {
+            for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Append(lk_p_keys[wkl_i]);
+            return;
+        }
+        Head* wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, lk_cnt, "Key_list::Append_keys");
+        *wkl_p_block = Head{lk_cnt, lk_cnt, lk_p_keys[0], lk_p_keys[0], nullptr};
+        int* wkl_p_items = key_list_detail::Items_of<int>(wkl_p_block);
+        for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) {
+            const int wkl_key = lk_p_keys[wkl_i];
+            wkl_p_items[wkl_i] = wkl_key;
+            wkl_p_block->m_key_min = std::min(wkl_p_block->m_key_min, wkl_key);
+            wkl_p_block->m_key_max = std::max(wkl_p_block->m_key_max, wkl_key);
+        }
+        Set_block(wkl_p_block);
     }
     // true when the list holds lk_key.
     bool Contains(int lk_key) const {

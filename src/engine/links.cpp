@@ -1,8 +1,113 @@
 #include "engine/links.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "engine/defines.h"
 
 namespace tavrik {
+namespace {
+
+// Keys gathered per word in arrival order, by a counting sort: every key is counted first, then placed.
+// The run table is walked in order while the words it names are spread over the tables; filling each
+// word's list at once afterwards spares a chase through the word's slot, its lists and the list's block
+// per run.
+class Keys_per_word {
+public:
+    explicit Keys_per_word(std::size_t lk_cnt_words) : m_first(lk_cnt_words + 1, 0) {}
+
+    void Count(std::size_t lk_word) { ++m_first[lk_word + 1]; }
+    // Call once every key is counted, before the first Place.
+    void Start_placing() {
+        for (std::size_t wkl_i = 1; wkl_i < m_first.size(); ++wkl_i) m_first[wkl_i] += m_first[wkl_i - 1];
+        m_keys.resize(m_first.back());
+        m_fill.assign(m_first.begin(), m_first.end() - 1);
+    }
+    void Place(std::size_t lk_word, int lk_key) { m_keys[m_fill[lk_word]++] = lk_key; }
+    // Appends the keys of lk_word to lk_list.
+    void Append_to(std::size_t lk_word, Key_list& lk_list) const {
+        lk_list.Append_keys(m_keys.data() + m_first[lk_word], Cnt(lk_word));
+    }
+    int Cnt(std::size_t lk_word) const { return static_cast<int>(m_first[lk_word + 1] - m_first[lk_word]); }
+
+private:
+    std::vector<std::uint32_t> m_first;  // where each word's keys start; the last entry is the total
+    std::vector<std::uint32_t> m_fill;
+    std::vector<int> m_keys;
+};
+
+// The first filling of the run and neighbour lists: nothing has filled them yet, so keys are appended
+// without looking (see below), word by word.
+void Fill_run_lists(Word_tables& lk_1_tables) {
+    T_Array_Save<Link_2_Word>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const int wkl_cnt_strings = lk_1_tables.m_p_table_Link_2_Word->m_index_last;
+    const int wkl_cnt_chars = lk_1_tables.m_p_table_Link_1_Word->m_index_last;
+    // Words (strings and characters) by one dense index; a run's left part may also be a shorter run,
+    // made just before it, so its list is appended to in place.
+    const auto Index_of = [wkl_cnt_strings](int lk_key) {
+        return static_cast<std::size_t>(lk_key > 0 ? lk_key : wkl_cnt_strings - lk_key);
+    };
+    const auto Is_word = [](int lk_key) { return lk_key > -100000; };
+    const std::size_t wkl_cnt_words =
+        static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
+        static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
+    Keys_per_word wkl_next(wkl_cnt_words), wkl_prev(wkl_cnt_words), wkl_link(wkl_cnt_words);
+    const int wkl_index_last = wkl_table_kugiri.m_index_last;
+    for (int wkl_index = 1; wkl_index <= wkl_index_last; ++wkl_index) {
+        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
+        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
+            wkl_next.Count(Index_of(wkl_run.m_no_word_left));
+            wkl_prev.Count(Index_of(wkl_run.m_no_word_right));
+        }
+        if (Is_word(wkl_run.m_no_word_left)) wkl_link.Count(Index_of(wkl_run.m_no_word_left));
+    }
+    wkl_next.Start_placing();
+    wkl_prev.Start_placing();
+    wkl_link.Start_placing();
+    for (int wkl_index = 1; wkl_index <= wkl_index_last; ++wkl_index) {
+        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
+        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
+            wkl_next.Place(Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
+            wkl_prev.Place(Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
+        }
+        if (Is_word(wkl_run.m_no_word_left)) {
+            wkl_link.Place(Index_of(wkl_run.m_no_word_left), wkl_run.m_no_key);
+        } else {
+            lk_1_tables.Return_p_word(wkl_run.m_no_word_left)->m_T_list_no_word_link.Append(wkl_run.m_no_key);
+        }
+    }
+    const auto Fill_word = [&](Link_Word_Basis& lk_word, std::size_t lk_index) {
+        if (wkl_next.Cnt(lk_index) != 0 || wkl_prev.Cnt(lk_index) != 0) {
+            Word_lists& wkl_lists = lk_word.Edit_lists();
+            wkl_next.Append_to(lk_index, wkl_lists.m_T_list_no_word_next);
+            wkl_prev.Append_to(lk_index, wkl_lists.m_T_list_no_word_prev);
+        }
+        wkl_link.Append_to(lk_index, lk_word.m_T_list_no_word_link);
+    };
+    for (int wkl_key = 1; wkl_key <= wkl_cnt_strings; ++wkl_key)
+        Fill_word((*lk_1_tables.m_p_table_Link_2_Word)[wkl_key], Index_of(wkl_key));
+    for (int wkl_index = 1; wkl_index <= wkl_cnt_chars; ++wkl_index)
+        Fill_word((*lk_1_tables.m_p_table_Link_1_Word)[wkl_index], Index_of(-wkl_index));
+}
+
+// A later filling adds only the keys a list does not hold yet.
+void Add_run_lists(Word_tables& lk_1_tables) {
+    T_Array_Save<Link_2_Word>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
+        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
+        Link_Word_Basis& wkl_left = *lk_1_tables.Return_p_word(wkl_run.m_no_word_left);
+        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
+            wkl_left.Edit_lists().m_T_list_no_word_next.Add_once(wkl_run.m_no_word_right);
+            lk_1_tables.Return_p_word(wkl_run.m_no_word_right)
+                ->Edit_lists()
+                .m_T_list_no_word_prev.Add_once(wkl_run.m_no_word_left);
+        }
+        wkl_left.m_T_list_no_word_link.Add_once(wkl_run.m_no_key);
+    }
+}
+
+}  // namespace
 
 void Make_Link_Pointer_List(Word_tables& lk_1_tables) {
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_1_tables.m_p_table_Link_2_Word;
@@ -20,26 +125,12 @@ void Make_Link_Pointer_List(Word_tables& lk_1_tables) {
     // of two words its pair of words, come once in the table. So the first pass over these tables cannot
     // meet a key a list holds and appends without looking, which spares the long neighbour lists of
     // frequent words their hash sets. A later pass adds only what is missing.
-    const bool wkl_sw_lists_empty = !lk_1_tables.m_sw_run_links_made;
-    lk_1_tables.m_sw_run_links_made = true;
-    const auto Add = [wkl_sw_lists_empty](Key_list& lk_list, int lk_key) {
-        if (wkl_sw_lists_empty) {
-            lk_list.Append(lk_key);
-        } else {
-            lk_list.Add_once(lk_key);
-        }
-    };
-    T_Array_Save<Link_2_Word>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
-    for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
-        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
-        Link_Word_Basis& wkl_left = *lk_1_tables.Return_p_word(wkl_run.m_no_word_left);
-        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
-            Add(wkl_left.Edit_lists().m_T_list_no_word_next, wkl_run.m_no_word_right);
-            Add(lk_1_tables.Return_p_word(wkl_run.m_no_word_right)->Edit_lists().m_T_list_no_word_prev,
-                wkl_run.m_no_word_left);
-        }
-        Add(wkl_left.m_T_list_no_word_link, wkl_run.m_no_key);
+    if (lk_1_tables.m_sw_run_links_made) {
+        Add_run_lists(lk_1_tables);
+    } else {
+        Fill_run_lists(lk_1_tables);
     }
+    lk_1_tables.m_sw_run_links_made = true;
 }
 
 }  // namespace tavrik

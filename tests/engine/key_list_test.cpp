@@ -102,6 +102,21 @@ TEST(KeyListTest, CopyKeepsTheKeysAndStaysAddOnce) {
     for (const int wkl_key : {5, -3, 9}) wkl_read.Append(wkl_key);
     EXPECT_FALSE(wkl_read.Add_once(-3));
     EXPECT_THAT(Keys_of(wkl_read), ElementsAre(5, -3, 9));
+    // Keys placed at once on an empty list, on a list of one and on a block behave alike.
+    const int wkl_more[] = {12, -40, 7};
+    for (const int wkl_cnt_before : {0, 1, 2}) {
+        Key_list wkl_list;
+        for (int wkl_i = 0; wkl_i < wkl_cnt_before; ++wkl_i) wkl_list.Append(100 + wkl_i);
+        wkl_list.Append_keys(wkl_more, 3);
+        std::vector<int> wkl_expected;
+        for (int wkl_i = 0; wkl_i < wkl_cnt_before; ++wkl_i) wkl_expected.push_back(100 + wkl_i);
+        wkl_expected.insert(wkl_expected.end(), {12, -40, 7});
+        EXPECT_THAT(Keys_of(wkl_list), ElementsAreArray(wkl_expected));
+        EXPECT_FALSE(wkl_list.Add_once(-40)) << wkl_cnt_before;
+        EXPECT_FALSE(wkl_list.Add_once(12)) << wkl_cnt_before;
+        EXPECT_TRUE(wkl_list.Add_once(8)) << wkl_cnt_before;
+        EXPECT_FALSE(wkl_list.Contains(-39));
+    }
 }
 
 // A list of one key keeps it in place of a block; 0 and the extremes must not read as "empty" or as an

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/bound_state.h"
@@ -91,6 +95,59 @@ TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
     EXPECT_TRUE(wkl_state.Word(wkl_d).m_T_list_no_word_link.empty());
     // The bound word BC was listed with B by the bind; stage 4 adds it no second time.
     EXPECT_EQ(Keys_of(wkl_state.Word(u"B").Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
+}
+
+// Random documents over a few words, so runs repeat and frequent words collect long lists: every list
+// must hold the keys an add-once walk over the run table in key order gives, after a first pass (which
+// fills the lists word by word) and after a second one (which finds everything there).
+TEST(LinksTest, ListsMatchAnAddOnceWalkOverTheRuns) {
+    Bound_state wkl_state;
+    std::mt19937 wkl_random(11);
+    const std::u16string wkl_words[] = {u"A", u"B", u"CD", u"E", u"FG", u"H"};
+    for (int wkl_no_file = 0; wkl_no_file < 6; ++wkl_no_file) {
+        std::u16string wkl_text;
+        const int wkl_cnt_word = 20 + static_cast<int>(wkl_random() % 60);
+        for (int wkl_i = 0; wkl_i < wkl_cnt_word; ++wkl_i) {
+            // A skewed pick: the first words come far more often.
+            const std::size_t wkl_pick = std::min(wkl_random() % 6, wkl_random() % 6);
+            wkl_text += wkl_words[wkl_pick];
+            wkl_text += u' ';
+        }
+        wkl_state.Append_words(wkl_no_file, wkl_text);
+    }
+    Word_tables& wkl_tables = wkl_state.m_tables;
+    ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_tables), 2);
+
+    std::map<int, Key_list> wkl_next, wkl_prev, wkl_link;
+    const T_Array_Save<Link_2_Word>& wkl_runs = *wkl_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    ASSERT_GT(wkl_runs.m_index_last, 100);
+    for (int wkl_index = 1; wkl_index <= wkl_runs.m_index_last; ++wkl_index) {
+        const Link_2_Word& wkl_run = wkl_runs[wkl_index];
+        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
+            wkl_next[wkl_run.m_no_word_left].Add_once(wkl_run.m_no_word_right);
+            wkl_prev[wkl_run.m_no_word_right].Add_once(wkl_run.m_no_word_left);
+        }
+        wkl_link[wkl_run.m_no_word_left].Add_once(wkl_run.m_no_key);
+    }
+    std::vector<int> wkl_keys;
+    for (int wkl_key = 1; wkl_key <= wkl_tables.m_p_table_Link_2_Word->m_index_last; ++wkl_key)
+        wkl_keys.push_back(wkl_key);
+    for (int wkl_index = 1; wkl_index <= wkl_tables.m_p_table_Link_1_Word->m_index_last; ++wkl_index)
+        wkl_keys.push_back(-wkl_index);
+    for (int wkl_index = 1; wkl_index <= wkl_runs.m_index_last; ++wkl_index)
+        wkl_keys.push_back(-wkl_index - 100000);
+    const auto Expected = [](std::map<int, Key_list>& lk_lists, int lk_key) { return Keys_of(lk_lists[lk_key]); };
+
+    for (int wkl_pass = 1; wkl_pass <= 2; ++wkl_pass) {
+        Make_Link_Pointer_List(wkl_tables);
+        for (const int wkl_key : wkl_keys) {
+            SCOPED_TRACE("pass " + std::to_string(wkl_pass) + ", key " + std::to_string(wkl_key));
+            const Link_Word_Basis& wkl_word = wkl_state.Word(wkl_key);
+            EXPECT_EQ(Keys_of(wkl_word.Lists().m_T_list_no_word_next), Expected(wkl_next, wkl_key));
+            EXPECT_EQ(Keys_of(wkl_word.Lists().m_T_list_no_word_prev), Expected(wkl_prev, wkl_key));
+            EXPECT_EQ(Keys_of(wkl_word.m_T_list_no_word_link), Expected(wkl_link, wkl_key));
+        }
+    }
 }
 
 }  // namespace
