@@ -248,7 +248,8 @@ public:
             for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Append(lk_p_keys[wkl_i]);
             return;
         }
-        Head* wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, lk_cnt, "Key_list::Append_keys");
+        Head* wkl_p_block =
+            key_list_detail::Resize_block<Head, int>(nullptr, lk_cnt, "Key_list::Append_keys");
         *wkl_p_block = Head{lk_cnt, lk_cnt, lk_p_keys[0], lk_p_keys[0], nullptr};
         int* wkl_p_items = key_list_detail::Items_of<int>(wkl_p_block);
         for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) {

@@ -49,9 +49,8 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
         return static_cast<std::size_t>(lk_key > 0 ? lk_key : wkl_cnt_strings - lk_key);
     };
     const auto Is_word = [](int lk_key) { return lk_key > -100000; };
-    const std::size_t wkl_cnt_words =
-        static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
-        static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
+    const std::size_t wkl_cnt_words = static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
+                                      static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
     Keys_per_word wkl_next(wkl_cnt_words), wkl_prev(wkl_cnt_words), wkl_link(wkl_cnt_words);
     const int wkl_index_last = wkl_table_kugiri.m_index_last;
     for (int wkl_index = 1; wkl_index <= wkl_index_last; ++wkl_index) {

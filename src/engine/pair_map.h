@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "foundation/error_report.h"
+#include "platform/page_warmer.h"
 
 namespace tavrik {
 
@@ -22,12 +23,12 @@ public:
     Pair_map(Pair_map&& lk_other) noexcept { Take(lk_other); }
     Pair_map& operator=(Pair_map&& lk_other) noexcept {
         if (this != &lk_other) {
-            std::free(m_p_entries);
+            Free_entries(m_p_entries, Capacity());
             Take(lk_other);
         }
         return *this;
     }
-    ~Pair_map() { std::free(m_p_entries); }
+    ~Pair_map() { Free_entries(m_p_entries, Capacity()); }
 
     // The key stored for (lk_left, lk_right), or 0 when there is none.
     int Find(int lk_left, int lk_right) const {
@@ -71,7 +72,7 @@ public:
     }
     // Forgets every pair and frees the table.
     void Clear() {
-        std::free(m_p_entries);
+        Free_entries(m_p_entries, Capacity());
         m_p_entries = nullptr;
         m_mask = 0;
         m_cnt = 0;
@@ -110,6 +111,10 @@ private:
                                       static_cast<int>(lk_capacity > 0x7FFFFFFF ? 0x7FFFFFFF : lk_capacity)));
         }
         Advise_huge_pages(wkl_p_new, lk_capacity * sizeof(Entry));
+        // Every page of a large table is written sooner or later, at random: a second core makes them
+        // resident meanwhile.
+        if (lk_capacity * sizeof(Entry) >= kBytes_warm)
+            Page_warmer::Shared().Warm(wkl_p_new, lk_capacity * sizeof(Entry));
         Entry* wkl_p_old = m_p_entries;
         const std::size_t wkl_capacity_old = Capacity();
         m_p_entries = wkl_p_new;
@@ -121,7 +126,14 @@ private:
             while (m_p_entries[wkl_i].m_value != 0) wkl_i = (wkl_i + 1) & m_mask;
             m_p_entries[wkl_i] = wkl_entry;
         }
-        std::free(wkl_p_old);
+        Free_entries(wkl_p_old, wkl_capacity_old);
+    }
+
+    static constexpr std::size_t kBytes_warm = std::size_t{64} << 20;
+    static void Free_entries(Entry* lk_p_entries, std::size_t lk_capacity) {
+        if (lk_capacity * sizeof(Entry) >= kBytes_warm)
+            Page_warmer::Shared().Forget(lk_p_entries, lk_capacity * sizeof(Entry));
+        std::free(lk_p_entries);
     }
 
     // A large table is probed at random: huge pages cut its page faults and TLB misses. Only the whole

@@ -136,7 +136,9 @@ TEST(LinksTest, ListsMatchAnAddOnceWalkOverTheRuns) {
         wkl_keys.push_back(-wkl_index);
     for (int wkl_index = 1; wkl_index <= wkl_runs.m_index_last; ++wkl_index)
         wkl_keys.push_back(-wkl_index - 100000);
-    const auto Expected = [](std::map<int, Key_list>& lk_lists, int lk_key) { return Keys_of(lk_lists[lk_key]); };
+    const auto Expected = [](std::map<int, Key_list>& lk_lists, int lk_key) {
+        return Keys_of(lk_lists[lk_key]);
+    };
 
     for (int wkl_pass = 1; wkl_pass <= 2; ++wkl_pass) {
         Make_Link_Pointer_List(wkl_tables);

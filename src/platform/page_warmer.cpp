@@ -1,0 +1,108 @@
+#include "platform/page_warmer.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace tavrik {
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels answer EINVAL
+#endif
+
+// One transparent huge page: requests are worked in steps of this size, so a Forget waits at most one.
+constexpr std::size_t kStep = std::size_t{2} << 20;
+
+}  // namespace
+
+Page_warmer* Page_warmer::ms_p_shared = nullptr;
+
+Page_warmer& Page_warmer::Shared() {
+    // Never destroyed: the thread runs until the process ends, and a forked child has no thread to join.
+    static Page_warmer* const ms_p_warmer = [] {
+        ms_p_shared = new Page_warmer;
+        ms_p_shared->m_sw_off = std::getenv("TAVRIK_NO_PAGE_WARMER") != nullptr;
+        // A fork while the thread holds the lock would leave the child's copy locked for good.
+        pthread_atfork(&Lock_for_fork, &Unlock_after_fork, &Unlock_after_fork);
+        return ms_p_shared;
+    }();
+    return *ms_p_warmer;
+}
+
+void Page_warmer::Lock_for_fork() {
+    ms_p_shared->m_mutex.lock();
+}
+
+void Page_warmer::Unlock_after_fork() {
+    ms_p_shared->m_mutex.unlock();
+}
+
+bool Page_warmer::Has_thread() {
+    if (m_sw_off) return false;
+    // A forked child has no thread (it stayed with the parent) and starts none.
+    if (m_pid_thread != 0) return m_pid_thread == getpid();
+    try {
+        std::thread(&Page_warmer::Run, this).detach();
+        m_pid_thread = getpid();
+        return true;
+    } catch (const std::system_error&) {
+        m_sw_off = true;
+        return false;
+    }
+}
+
+void Page_warmer::Warm(void* lk_p_begin, std::size_t lk_bytes) {
+    if (lk_bytes == 0) return;
+    std::lock_guard<std::mutex> wkl_lock(m_mutex);
+    if (!Has_thread()) return;
+    char* const wkl_p_begin = static_cast<char*>(lk_p_begin);
+    m_requests.push_back(Range{wkl_p_begin, wkl_p_begin + lk_bytes});
+    m_cv_request.notify_one();
+}
+
+void Page_warmer::Forget(const void* lk_p_begin, std::size_t lk_bytes) {
+    const char* const wkl_p_begin = static_cast<const char*>(lk_p_begin);
+    const char* const wkl_p_end = wkl_p_begin + lk_bytes;
+    std::unique_lock<std::mutex> wkl_lock(m_mutex);
+    if (m_pid_thread != getpid()) return;
+    std::erase_if(m_requests,
+                  [&](const Range& lk_range) { return lk_range.Overlaps(wkl_p_begin, wkl_p_end); });
+    m_cv_step.wait(wkl_lock, [&] { return !m_current.Overlaps(wkl_p_begin, wkl_p_end); });
+}
+
+void Page_warmer::Run() {
+    std::unique_lock<std::mutex> wkl_lock(m_mutex);
+    for (;;) {
+        m_cv_request.wait(wkl_lock, [this] { return !m_requests.empty(); });
+        Range& wkl_request = m_requests.front();
+        m_current =
+            Range{wkl_request.m_p_begin, std::min(wkl_request.m_p_end, wkl_request.m_p_begin + kStep)};
+        wkl_request.m_p_begin = m_current.m_p_end;
+        if (wkl_request.m_p_begin == wkl_request.m_p_end) m_requests.pop_front();
+        const Range wkl_step = m_current;
+        wkl_lock.unlock();
+        // madvise wants a page-aligned start; the page holding the start is part of the range anyway.
+        const auto wkl_page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto wkl_begin = reinterpret_cast<std::uintptr_t>(wkl_step.m_p_begin) & ~(wkl_page - 1);
+        const auto wkl_end = reinterpret_cast<std::uintptr_t>(wkl_step.m_p_end);
+        const int wkl_result =
+            madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_POPULATE_WRITE);
+        const int wkl_errno = errno;
+        wkl_lock.lock();
+        if (wkl_result != 0 && wkl_errno == EINVAL) {
+            // The kernel does not know the request: nothing more will be tried.
+            m_sw_off = true;
+            m_requests.clear();
+        }
+        m_current = Range{};
+        m_cv_step.notify_all();
+    }
+}
+
+}  // namespace tavrik

@@ -1,0 +1,74 @@
+#include "platform/page_warmer.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t kBytes = std::size_t{16} << 20;
+
+struct Mapping {
+    Mapping() {
+        m_p = static_cast<unsigned char*>(
+            mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    }
+    ~Mapping() {
+        if (m_p != MAP_FAILED) munmap(m_p, kBytes);
+    }
+    unsigned char* m_p;
+};
+
+unsigned char Pattern(std::size_t lk_i) {
+    return static_cast<unsigned char>(lk_i * 131u + 7u);
+}
+
+// The warmer runs beside the code filling the memory: whatever was written before, during or after its
+// work must stay as written, and untouched bytes stay zero.
+TEST(PageWarmerTest, LeavesTheContentsAsTheFillerWroteThem) {
+    Mapping wkl_map;
+    ASSERT_NE(wkl_map.m_p, MAP_FAILED);
+    const std::size_t wkl_quarter = kBytes / 4;
+    for (std::size_t wkl_i = 0; wkl_i < wkl_quarter; ++wkl_i) wkl_map.m_p[wkl_i] = Pattern(wkl_i);
+    Page_warmer& wkl_warmer = Page_warmer::Shared();
+    // Unaligned ends, as table slots give them.
+    wkl_warmer.Warm(wkl_map.m_p + 3, kBytes - 5);
+    for (std::size_t wkl_i = wkl_quarter; wkl_i < 3 * wkl_quarter; ++wkl_i)
+        wkl_map.m_p[wkl_i] = Pattern(wkl_i);
+    wkl_warmer.Forget(wkl_map.m_p, kBytes);
+    for (std::size_t wkl_i = 0; wkl_i < kBytes; ++wkl_i) {
+        const unsigned char wkl_expected = wkl_i < 3 * wkl_quarter ? Pattern(wkl_i) : 0;
+        ASSERT_EQ(wkl_map.m_p[wkl_i], wkl_expected) << wkl_i;
+    }
+}
+
+// A child forked after the thread started has no thread: its requests must neither hang nor crash it.
+TEST(PageWarmerTest, ForkedChildWarmsAndForgetsWithoutTheThread) {
+    Mapping wkl_parent_map;
+    ASSERT_NE(wkl_parent_map.m_p, MAP_FAILED);
+    Page_warmer::Shared().Warm(wkl_parent_map.m_p, kBytes);
+    const pid_t wkl_child = fork();
+    ASSERT_NE(wkl_child, -1);
+    if (wkl_child == 0) {
+        Mapping wkl_map;
+        Page_warmer::Shared().Warm(wkl_map.m_p, kBytes);
+        wkl_map.m_p[kBytes - 1] = 9;
+        Page_warmer::Shared().Forget(wkl_map.m_p, kBytes);
+        Page_warmer::Shared().Forget(wkl_parent_map.m_p, kBytes);
+        _exit(wkl_map.m_p[kBytes - 1] == 9 ? 0 : 1);
+    }
+    int wkl_status = 0;
+    ASSERT_EQ(waitpid(wkl_child, &wkl_status, 0), wkl_child);
+    EXPECT_TRUE(WIFEXITED(wkl_status));
+    EXPECT_EQ(WEXITSTATUS(wkl_status), 0);
+    Page_warmer::Shared().Forget(wkl_parent_map.m_p, kBytes);
+}
+
+}  // namespace
+}  // namespace tavrik
