@@ -469,7 +469,14 @@ void File0_Class::Read_Write_int(int lk_direction, std::uint32_t& lk_value, cons
     }
     for (int wkl_i = 0; wkl_i < 4; ++wkl_i)
         wkl_bytes[wkl_i] = static_cast<unsigned char>(lk_value >> (8 * wkl_i));
-    Write_bytes(wkl_bytes, 4, "File0_Class::Write_int");
+    // The same for writing: straight into the block while it has room.
+    Impl& wkl_impl = *m_impl;
+    if (wkl_impl.Is_open() && wkl_impl.m_output && kBlock - wkl_impl.m_end >= 4) {
+        std::memcpy(wkl_impl.m_buffer.get() + wkl_impl.m_end, wkl_bytes, 4);
+        wkl_impl.m_end += 4;
+    } else {
+        Write_bytes(wkl_bytes, 4, "File0_Class::Write_int");
+    }
     Add_count(m_cnt_output, 4);
 }
 
