@@ -10,6 +10,7 @@
 
 #include "engine/defines.h"
 #include "platform/huge_page_allocator.h"
+#include "platform/page_warmer.h"
 
 namespace tavrik {
 
@@ -43,11 +44,18 @@ class Char_stream {
 public:
     // Makes room for lk_count items at once, so a stream of known upper size never moves; pages beyond
     // what is filled are never touched.
-    void Reserve(std::size_t lk_count) { m_items.reserve(lk_count); }
+    void Reserve(std::size_t lk_count) {
+        m_items.reserve(lk_count);
+        m_warm_ahead.Start(m_items.data(), m_items.capacity() * sizeof(Stream_item));
+        m_warm_ahead.Filled(m_items.size() * sizeof(Stream_item));
+    }
     // Appends an item for the character key at the given place; answers its index.
     std::uint32_t Append(std::int32_t lk_no_word, std::int32_t lk_no_file_bunsyou, std::uint32_t lk_no_line) {
         const auto wkl_index = static_cast<std::uint32_t>(m_items.size());
+        // Beyond the room reserved the items move to a new block: the old one must not be asked for.
+        if (m_items.size() == m_items.capacity()) m_warm_ahead.Stop();
         Stream_item& wkl_item = m_items.emplace_back();
+        m_warm_ahead.Filled(m_items.size() * sizeof(Stream_item));
         wkl_item.m_no_word = lk_no_word;
         wkl_item.m_no_word_bind = lk_no_word;
         wkl_item.m_index_last = wkl_index;
@@ -66,6 +74,9 @@ public:
 
 private:
     std::vector<Stream_item, Huge_page_allocator<Stream_item>> m_items;
+    // Fresh pages of a large reserved stream, asked for ahead of the items appended; declared after the
+    // items, so it stops before their block is freed.
+    Warm_ahead m_warm_ahead;
 };
 
 }  // namespace tavrik

@@ -87,29 +87,11 @@ private:
     // Constructs the slots up to lk_index in order.
     void Make_slots(int lk_index) const {
         for (; m_cnt_made <= lk_index; ++m_cnt_made) ::new (static_cast<void*>(&m_p_array[m_cnt_made])) T();
-        if (m_sw_warm) Warm_ahead();
+        m_warm_ahead.Filled(static_cast<std::size_t>(m_cnt_made) * sizeof(T));
     }
-    // A large table asks for the pages after its last slot made to be made resident ahead (see
-    // Page_warmer): as far ahead as it has grown, up to kBytes_warm_ahead, so a table that stays small asks
-    // for little; at least a huge page at a time.
-    static constexpr std::size_t kBytes_warm_ahead = std::size_t{64} << 20;
-    static constexpr std::size_t kBytes_warm_step = std::size_t{2} << 20;
-    void Warm_ahead() const {
-        const std::size_t wkl_bytes_all = static_cast<std::size_t>(m_limit_array) * sizeof(T);
-        const std::size_t wkl_bytes_made = static_cast<std::size_t>(m_cnt_made) * sizeof(T);
-        const std::size_t wkl_target =
-            std::min(wkl_bytes_all, wkl_bytes_made + std::min(kBytes_warm_ahead, wkl_bytes_made));
-        if (wkl_target < m_bytes_warm_asked + kBytes_warm_step && wkl_target < wkl_bytes_all) return;
-        if (wkl_target <= m_bytes_warm_asked) return;
-        Page_warmer::Shared().Warm(reinterpret_cast<char*>(m_p_array) + m_bytes_warm_asked,
-                                   wkl_target - m_bytes_warm_asked);
-        m_bytes_warm_asked = wkl_target;
-    }
-
     T* m_p_array = nullptr;
-    mutable int m_cnt_made = 0;                  // slots constructed so far (all of them unless put off)
-    bool m_sw_warm = false;                      // large enough to ask for its pages ahead
-    mutable std::size_t m_bytes_warm_asked = 0;  // bytes from the start of the block asked for so far
+    mutable int m_cnt_made = 0;       // slots constructed so far (all of them unless put off)
+    mutable Warm_ahead m_warm_ahead;  // fresh pages of a large table, asked for ahead of the slots made
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -136,8 +118,7 @@ T_Array_Save<T>::T_Array_Save(const std::string& lk_1_name_array, int lk_2_limit
             // Tables fill millions of fresh slots in a run: a fault per 2 MB instead of per 4 KB. Only a
             // hint; pages never reached stay unmapped either way.
             ::madvise(wkl_p_block, wkl_cnt_slots * sizeof(T), MADV_HUGEPAGE);
-            // Only a table that may grow past a few chunks is worth a thread's help.
-            m_sw_warm = wkl_cnt_slots * sizeof(T) >= 2 * kBytes_warm_ahead;
+            m_warm_ahead.Start(m_p_array, wkl_cnt_slots * sizeof(T));
         }
     } else {
         m_p_array = new (std::nothrow) T[wkl_cnt_slots];
@@ -155,8 +136,7 @@ T_Array_Save<T>::~T_Array_Save() {
     if constexpr (Slots_on_demand<T>::value) {
         // The order of delete[], so both kinds meet a record in error at the same slot.
         for (int wkl_index = m_cnt_made - 1; wkl_index >= 0; --wkl_index) m_p_array[wkl_index].~T();
-        if (m_sw_warm)
-            Page_warmer::Shared().Forget(m_p_array, static_cast<std::size_t>(m_limit_array) * sizeof(T));
+        m_warm_ahead.Stop();
         ::munmap(m_p_array, static_cast<std::size_t>(m_limit_array) * sizeof(T));
     } else {
         delete[] m_p_array;
