@@ -1,5 +1,8 @@
 #include "engine/link_word.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/defines.h"
 #include "engine/word_tables.h"
 #include "foundation/error_report.h"
@@ -163,10 +166,24 @@ void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file
             // Add_T counts the copy, as the list did when the Windows program read the record.
             m_T_list_no_file_bunsyou.Add_T(wkl_record);
         }
-    } else {
-        for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
-            Int_pair wkl_record = m_T_list_no_file_bunsyou.Ref_Int_pair(wkl_i);
-            wkl_record.Read_Write(lk_1_direction, lk_2_file);
+    } else if (wkl_cnt_pair > 0) {
+        // The first pair goes as a record, which writes the class header the first time one is written;
+        // the others are then its four integers each, as the record would write them.
+        Int_pair wkl_record = m_T_list_no_file_bunsyou.Ref_Int_pair(0);
+        wkl_record.Read_Write(lk_1_direction, lk_2_file);
+        constexpr int kPairs_batch = 64;
+        std::uint32_t wkl_values[4 * kPairs_batch];
+        const Document_pair* const wkl_p_pairs = m_T_list_no_file_bunsyou.begin();
+        for (int wkl_first = 1; wkl_first < wkl_cnt_pair; wkl_first += kPairs_batch) {
+            const int wkl_cnt = std::min(kPairs_batch, wkl_cnt_pair - wkl_first);
+            for (int wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+                const Document_pair& wkl_pair = wkl_p_pairs[wkl_first + wkl_i];
+                wkl_values[4 * wkl_i] = static_cast<std::uint32_t>(wkl_pair.m_int_1);
+                wkl_values[4 * wkl_i + 1] = static_cast<std::uint32_t>(wkl_pair.m_int_2);
+                wkl_values[4 * wkl_i + 2] = wkl_pair.m_cnt_add;
+                wkl_values[4 * wkl_i + 3] = wkl_pair.m_cnt_used;
+            }
+            lk_2_file.Write_ints(wkl_values, 4 * static_cast<std::size_t>(wkl_cnt));
         }
     }
     lk_2_file.Read_Write_int(lk_1_direction, m_hindo_konkai_2, "m_hindo_konkai_2");

@@ -480,6 +480,29 @@ void File0_Class::Read_Write_int(int lk_direction, std::uint32_t& lk_value, cons
     Add_count(m_cnt_output, 4);
 }
 
+void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cnt) {
+    Impl& wkl_impl = *m_impl;
+    for (std::size_t wkl_n = 0; wkl_n < lk_cnt;) {
+        if (!wkl_impl.Is_open() || !wkl_impl.m_output || kBlock - wkl_impl.m_end < 4) {
+            std::uint32_t wkl_value = lk_p_values[wkl_n++];
+            Read_Write_int(kDirection_write, wkl_value, "Write_ints");
+            continue;
+        }
+        // As many as the block has room for, little-endian as Read_Write_int writes them.
+        const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock - wkl_impl.m_end) / 4);
+        unsigned char* wkl_p_out = wkl_impl.m_buffer.get() + wkl_impl.m_end;
+        for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i) {
+            const std::uint32_t wkl_value = lk_p_values[wkl_n + wkl_i];
+            for (int wkl_b = 0; wkl_b < 4; ++wkl_b)
+                wkl_p_out[4 * wkl_i + static_cast<std::size_t>(wkl_b)] =
+                    static_cast<unsigned char>(wkl_value >> (8 * wkl_b));
+        }
+        wkl_impl.m_end += 4 * wkl_take;
+        Add_count(m_cnt_output, 4 * wkl_take);
+        wkl_n += wkl_take;
+    }
+}
+
 void File0_Class::Read_Write_int(int lk_direction, std::int32_t& lk_value, const char* lk_name_field) {
     std::uint32_t wkl_value = static_cast<std::uint32_t>(lk_value);
     Read_Write_int(lk_direction, wkl_value, lk_name_field);

@@ -57,6 +57,8 @@ public:
     void Read_Write_int(int lk_direction, std::int32_t& lk_value, const char* lk_name_field);
     // The same 4 bytes read as unsigned (counters).
     void Read_Write_int(int lk_direction, std::uint32_t& lk_value, const char* lk_name_field);
+    // Writes lk_cnt integers as that many Read_Write_int calls would, in one pass.
+    void Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cnt);
 
     // The format version of a record type in this file; the class header is transferred the first time
     // the type is met (lk_3_name_class such as "class Int_pair"); reading another name is the error report.
