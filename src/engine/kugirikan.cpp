@@ -155,17 +155,12 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
     try {
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
         std::size_t wkl_index = 0;
-        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
-        constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
         while (wkl_index < wkl_cnt_item) {
-            // The length of each word is a load from the large string table: a miss, unless asked for ahead.
-            if (wkl_index + kAhead < wkl_cnt_item) {
-                const int wkl_no_ahead = lk_1_stream[wkl_index + kAhead].m_no_word_bind;
-                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
-                    __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
-            }
             const Stream_item& wkl_item = lk_1_stream[wkl_index];
-            const int wkl_len = lk_3_tables.Return_p_word(wkl_item.m_no_word_bind)->Ref_T_len_key();
+            // The item's extent is the length of the string bound there (one item per character), so
+            // no word is looked up in the large string table.
+            const std::size_t wkl_len =
+                wkl_item.m_index_last >= wkl_index ? wkl_item.m_index_last - wkl_index + 1 : 1;
             if (wkl_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
                 if (wkl_window.Close_segment() == 1) return 1;
             } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&
@@ -174,8 +169,7 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
                 // string holding delimiters is one word like any other.
                 if (wkl_window.Add_word(wkl_item) == 1) return 1;
             }
-            // A length below 1 would never move on; only an inconsistent table can give one.
-            wkl_index += static_cast<std::size_t>(wkl_len > 0 ? wkl_len : 1);
+            wkl_index += wkl_len;
         }
         if (wkl_window.Close_segment() == 1) return 1;
     } catch (const std::bad_alloc&) {
