@@ -56,32 +56,37 @@ void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2
     std::vector<int> wkl_cnt_bound(static_cast<std::size_t>(wkl_index_last > 0 ? wkl_index_last + 1 : 1), 0);
     const auto& wkl_items = lk_1_stream.Items();
     const std::size_t wkl_size = wkl_items.size();
-    constexpr std::size_t kAhead = 16;  // items whose words are asked for ahead
-    int wkl_len_cover = 0;              // characters still covered by the longest string started so far
-    int wkl_len_prev = 0;               // length of the previous item's string
+    int wkl_len_cover = 0;  // characters still covered by the longest string started so far
+    int wkl_len_prev = 0;   // length of the previous item's string
+    constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
     for (std::size_t wkl_n = 0; wkl_n < wkl_size; ++wkl_n) {
         if (wkl_n + kAhead < wkl_size) {
-            const int wkl_no_ahead = wkl_items[wkl_n + kAhead].m_no_word_bind;
-            if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_index_last)
-                __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
+            const Stream_item& wkl_ahead = wkl_items[wkl_n + kAhead];
+            if (wkl_ahead.m_index_last > wkl_n + kAhead && wkl_ahead.m_no_word_bind > 0 &&
+                wkl_ahead.m_no_word_bind <= wkl_index_last)
+                __builtin_prefetch(&wkl_table_2[wkl_ahead.m_no_word_bind]);
         }
         const Stream_item& wkl_item = wkl_items[wkl_n];
-        Link_Word_Basis& wkl_word = *lk_2_tables.Return_p_word(wkl_item.m_no_word_bind);
-        const int wkl_len = wkl_word.Ref_T_len_key();
+        // The item's extent is the length of the string bound there (one item per character): the large
+        // string table is looked at only for a string that needs changing.
+        const int wkl_len =
+            wkl_item.m_index_last >= wkl_n ? static_cast<int>(wkl_item.m_index_last - wkl_n + 1) : 1;
         if (wkl_len > 1) {
             --lk_2_tables.Return_p_word(wkl_item.m_no_word)->m_hindo_konkai_2;
             // Every proper prefix of two or more characters lies inside this occurrence.
             if (wkl_item.m_no_word_bind > 0 && wkl_item.m_no_word_bind <= wkl_index_last) {
                 ++wkl_cnt_bound[static_cast<std::size_t>(wkl_item.m_no_word_bind)];
             } else {
-                const auto& wkl_bound = static_cast<const Link_2_Word&>(wkl_word);
+                const auto& wkl_bound =
+                    static_cast<const Link_2_Word&>(*lk_2_tables.Return_p_word(wkl_item.m_no_word_bind));
                 lk_2_tables.Return_p_word(wkl_bound.m_no_word_right)->Sub_hindo_konkai_2(lk_2_tables);
                 lk_2_tables.Return_p_word(wkl_bound.m_no_word_left)->Sub_hindo_konkai_2(lk_2_tables);
             }
             if (wkl_len > wkl_len_cover) {
                 wkl_len_cover = wkl_len;
             } else {
-                --wkl_word.m_hindo_konkai_2;  // inside a longer string that started earlier
+                // inside a longer string that started earlier
+                --lk_2_tables.Return_p_word(wkl_item.m_no_word_bind)->m_hindo_konkai_2;
             }
         } else if (wkl_len_prev == 2) {
             // The second character of the previous item's two-character string.
