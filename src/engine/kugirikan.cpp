@@ -155,7 +155,16 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
     try {
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
         std::size_t wkl_index = 0;
+        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
+        constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
         while (wkl_index < wkl_cnt_item) {
+            // A new run reads the kind and length of its right word, a load from the large string
+            // table: a miss, unless asked for ahead.
+            if (wkl_index + kAhead < wkl_cnt_item) {
+                const int wkl_no_ahead = lk_1_stream[wkl_index + kAhead].m_no_word_bind;
+                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
+                    __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
+            }
             const Stream_item& wkl_item = lk_1_stream[wkl_index];
             // The item's extent is the length of the string bound there (one item per character), so
             // no word is looked up in the large string table.
