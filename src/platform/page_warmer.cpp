@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <system_error>
+#include <thread>
 
 namespace tavrik {
 namespace {

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace tavrik {
 
