@@ -9,10 +9,13 @@
 #pragma once
 
 #include <sys/types.h>
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace tavrik {
 
@@ -73,11 +76,11 @@ public:
         return *this;
     }
     // A move goes with the block (a moved vector keeps its buffer).
-    Warm_ahead(Warm_ahead&& lk_other) noexcept { Take(lk_other); }
+    Warm_ahead(Warm_ahead&& lk_other) noexcept : m_state(std::exchange(lk_other.m_state, State{})) {}
     Warm_ahead& operator=(Warm_ahead&& lk_other) noexcept {
         if (this != &lk_other) {
             Stop();
-            Take(lk_other);
+            m_state = std::exchange(lk_other.m_state, State{});
         }
         return *this;
     }
@@ -87,43 +90,50 @@ public:
     void Start(void* lk_p_block, std::size_t lk_bytes) {
         Stop();
         if (lk_bytes < kBytes_least) return;
-        m_p_block = static_cast<char*>(lk_p_block);
-        m_bytes_block = lk_bytes;
+        m_state.m_p_block = static_cast<char*>(lk_p_block);
+        m_state.m_bytes_block = lk_bytes;
+        Set_next();
     }
-    // The first lk_bytes_filled bytes of the block are filled (or about to be).
+    // The first lk_bytes_filled bytes of the block are filled (or about to be). Called per item
+    // appended: below the next point worth asking at, it is one comparison.
     void Filled(std::size_t lk_bytes_filled) {
-        if (m_p_block == nullptr) return;
+        if (lk_bytes_filled < m_state.m_bytes_next) return;
         std::size_t wkl_target =
             lk_bytes_filled + (lk_bytes_filled < kBytes_ahead ? lk_bytes_filled : kBytes_ahead);
-        if (wkl_target > m_bytes_block) wkl_target = m_bytes_block;
-        if (wkl_target < m_bytes_asked + kBytes_step &&
-            (wkl_target < m_bytes_block || wkl_target <= m_bytes_asked))
-            return;
-        Page_warmer::Shared().Warm(m_p_block + m_bytes_asked, wkl_target - m_bytes_asked);
-        m_bytes_asked = wkl_target;
+        if (wkl_target > m_state.m_bytes_block) wkl_target = m_state.m_bytes_block;
+        Page_warmer::Shared().Warm(m_state.m_p_block + m_state.m_bytes_asked,
+                                   wkl_target - m_state.m_bytes_asked);
+        m_state.m_bytes_asked = wkl_target;
+        Set_next();
     }
     // No more asking; whatever was asked for and not yet done is dropped.
     void Stop() {
-        if (m_p_block != nullptr && m_bytes_asked != 0)
-            Page_warmer::Shared().Forget(m_p_block, m_bytes_block);
-        m_p_block = nullptr;
-        m_bytes_block = 0;
-        m_bytes_asked = 0;
+        if (m_state.m_p_block != nullptr && m_state.m_bytes_asked != 0)
+            Page_warmer::Shared().Forget(m_state.m_p_block, m_state.m_bytes_block);
+        m_state = State{};
     }
 
 private:
-    void Take(Warm_ahead& lk_other) noexcept {
-        m_p_block = lk_other.m_p_block;
-        m_bytes_block = lk_other.m_bytes_block;
-        m_bytes_asked = lk_other.m_bytes_asked;
-        lk_other.m_p_block = nullptr;
-        lk_other.m_bytes_block = 0;
-        lk_other.m_bytes_asked = 0;
+    struct State {
+        char* m_p_block = nullptr;
+        std::size_t m_bytes_block = 0;
+        std::size_t m_bytes_asked = 0;
+        std::size_t m_bytes_next = SIZE_MAX;  // fill level at which the next request is due; never when off
+    };
+
+    // The least fill level whose target (the fill plus as much again, at most kBytes_ahead) reaches a
+    // step beyond what was asked for, or the end of the block.
+    void Set_next() {
+        State& s = m_state;
+        if (s.m_bytes_asked >= s.m_bytes_block) {
+            s.m_bytes_next = SIZE_MAX;
+            return;
+        }
+        const std::size_t wkl_due = std::min(s.m_bytes_asked + kBytes_step, s.m_bytes_block);
+        s.m_bytes_next = wkl_due <= 2 * kBytes_ahead ? (wkl_due + 1) / 2 : wkl_due - kBytes_ahead;
     }
 
-    char* m_p_block = nullptr;
-    std::size_t m_bytes_block = 0;
-    std::size_t m_bytes_asked = 0;
+    State m_state;
 };
 
 }  // namespace tavrik

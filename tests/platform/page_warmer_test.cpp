@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 namespace tavrik {
 namespace {
@@ -68,6 +69,30 @@ TEST(PageWarmerTest, ForkedChildWarmsAndForgetsWithoutTheThread) {
     EXPECT_TRUE(WIFEXITED(wkl_status));
     EXPECT_EQ(WEXITSTATUS(wkl_status), 0);
     Page_warmer::Shared().Forget(wkl_parent_map.m_p, kBytes);
+}
+
+// A block filled through Warm_ahead (moved half way, as a vector's buffer moves with it) holds exactly
+// what was written once asking has stopped.
+TEST(PageWarmerTest, WarmAheadFollowsTheFillAndMovesWithTheBlock) {
+    const std::size_t wkl_bytes = Warm_ahead::kBytes_least + (std::size_t{3} << 20);
+    auto* wkl_p = static_cast<unsigned char*>(
+        mmap(nullptr, wkl_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    ASSERT_NE(wkl_p, MAP_FAILED);
+    Warm_ahead wkl_first;
+    wkl_first.Start(wkl_p, wkl_bytes);
+    Warm_ahead wkl_moved;
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t wkl_at = 0; wkl_at < wkl_bytes; wkl_at += kPage) {
+        if (wkl_at == wkl_bytes / 2) wkl_moved = std::move(wkl_first);
+        (wkl_at < wkl_bytes / 2 ? wkl_first : wkl_moved).Filled(wkl_at + kPage);
+        wkl_p[wkl_at] = Pattern(wkl_at / kPage);
+    }
+    wkl_moved.Stop();
+    for (std::size_t wkl_at = 0; wkl_at < wkl_bytes; wkl_at += kPage) {
+        ASSERT_EQ(wkl_p[wkl_at], Pattern(wkl_at / kPage)) << wkl_at;
+        ASSERT_EQ(wkl_p[wkl_at + 1], 0) << wkl_at;
+    }
+    munmap(wkl_p, wkl_bytes);
 }
 
 }  // namespace
