@@ -86,7 +86,10 @@ void Page_warmer::Run() {
         m_current =
             Range{wkl_request.m_p_begin, std::min(wkl_request.m_p_end, wkl_request.m_p_begin + kStep)};
         wkl_request.m_p_begin = m_current.m_p_end;
-        if (wkl_request.m_p_begin == wkl_request.m_p_end) m_requests.pop_front();
+        // A step per request in turn: a whole pair map asked for at once must not hold back the pages
+        // just ahead of a table being filled.
+        if (wkl_request.m_p_begin != wkl_request.m_p_end) m_requests.push_back(wkl_request);
+        m_requests.pop_front();
         const Range wkl_step = m_current;
         wkl_lock.unlock();
         // madvise wants a page-aligned start; the page holding the start is part of the range anyway.

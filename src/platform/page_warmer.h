@@ -43,7 +43,7 @@ private:
     Page_warmer() = default;
     static void Lock_for_fork();
     static void Unlock_after_fork();
-    // Works the requests in order, a huge page at a time, until the process ends.
+    // Works the requests a huge page at a time, taking them in turn, until the process ends.
     void Run();
     // Whether this process may use the thread: a process forked from one that started it has none.
     bool Has_thread();
