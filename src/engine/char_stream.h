@@ -65,6 +65,11 @@ public:
     }
 
     std::size_t Size() const { return m_items.size(); }
+    // Characters of the string bound at lk_index (its extent: one item per character); 1 where none is.
+    std::size_t Len_bound(std::size_t lk_index) const {
+        const std::size_t wkl_index_last = m_items[lk_index].m_index_last;
+        return wkl_index_last >= lk_index ? wkl_index_last - lk_index + 1 : 1;
+    }
     Stream_item& operator[](std::size_t lk_index) { return m_items[lk_index]; }
     const Stream_item& operator[](std::size_t lk_index) const { return m_items[lk_index]; }
     const std::vector<Stream_item, Huge_page_allocator<Stream_item>>& Items() const { return m_items; }

@@ -56,21 +56,20 @@ void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2
     std::vector<int> wkl_cnt_bound(static_cast<std::size_t>(wkl_index_last > 0 ? wkl_index_last + 1 : 1), 0);
     const auto& wkl_items = lk_1_stream.Items();
     const std::size_t wkl_size = wkl_items.size();
-    int wkl_len_cover = 0;  // characters still covered by the longest string started so far
-    int wkl_len_prev = 0;   // length of the previous item's string
+    int wkl_len_cover = 0;              // characters still covered by the longest string started so far
+    int wkl_len_prev = 0;               // length of the previous item's string
     constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
     for (std::size_t wkl_n = 0; wkl_n < wkl_size; ++wkl_n) {
         if (wkl_n + kAhead < wkl_size) {
             const Stream_item& wkl_ahead = wkl_items[wkl_n + kAhead];
-            if (wkl_ahead.m_index_last > wkl_n + kAhead && wkl_ahead.m_no_word_bind > 0 &&
+            if (lk_1_stream.Len_bound(wkl_n + kAhead) > 1 && wkl_ahead.m_no_word_bind > 0 &&
                 wkl_ahead.m_no_word_bind <= wkl_index_last)
                 __builtin_prefetch(&wkl_table_2[wkl_ahead.m_no_word_bind]);
         }
         const Stream_item& wkl_item = wkl_items[wkl_n];
-        // The item's extent is the length of the string bound there (one item per character): the large
-        // string table is looked at only for a string that needs changing.
-        const int wkl_len =
-            wkl_item.m_index_last >= wkl_n ? static_cast<int>(wkl_item.m_index_last - wkl_n + 1) : 1;
+        // The length from the stream: the large string table is looked at only for a string that needs
+        // changing.
+        const int wkl_len = static_cast<int>(lk_1_stream.Len_bound(wkl_n));
         if (wkl_len > 1) {
             --lk_2_tables.Return_p_word(wkl_item.m_no_word)->m_hindo_konkai_2;
             // Every proper prefix of two or more characters lies inside this occurrence.

@@ -130,8 +130,7 @@ std::size_t Count_runs_at_most(const Char_stream& lk_stream, int lk_limit,
     std::size_t wkl_cnt_word = 0;
     const std::size_t wkl_size = lk_stream.Size();
     for (std::size_t wkl_index = 0; wkl_index < wkl_size; ++wkl_cnt_word) {
-        const std::size_t wkl_index_last = lk_stream[wkl_index].m_index_last;
-        wkl_index = wkl_index_last >= wkl_index ? wkl_index_last + 1 : wkl_index + 1;
+        wkl_index += lk_stream.Len_bound(wkl_index);
     }
     const std::size_t wkl_room = static_cast<std::size_t>(
         lk_table.m_limit_array > lk_table.m_index_last ? lk_table.m_limit_array - lk_table.m_index_last : 0);
@@ -166,10 +165,8 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
                     __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
             }
             const Stream_item& wkl_item = lk_1_stream[wkl_index];
-            // The item's extent is the length of the string bound there (one item per character), so
-            // no word is looked up in the large string table.
-            const std::size_t wkl_len =
-                wkl_item.m_index_last >= wkl_index ? wkl_item.m_index_last - wkl_index + 1 : 1;
+            // The length from the stream: no word is looked up in the large string table.
+            const std::size_t wkl_len = lk_1_stream.Len_bound(wkl_index);
             if (wkl_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
                 if (wkl_window.Close_segment() == 1) return 1;
             } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&

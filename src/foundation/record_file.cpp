@@ -467,36 +467,30 @@ void File0_Class::Read_Write_int(int lk_direction, std::uint32_t& lk_value, cons
                    static_cast<std::uint32_t>(wkl_bytes[3]) << 24;
         return;
     }
-    for (int wkl_i = 0; wkl_i < 4; ++wkl_i)
-        wkl_bytes[wkl_i] = static_cast<unsigned char>(lk_value >> (8 * wkl_i));
-    // The same for writing: straight into the block while it has room.
-    Impl& wkl_impl = *m_impl;
-    if (wkl_impl.Is_open() && wkl_impl.m_output && kBlock - wkl_impl.m_end >= 4) {
-        std::memcpy(wkl_impl.m_buffer.get() + wkl_impl.m_end, wkl_bytes, 4);
-        wkl_impl.m_end += 4;
-    } else {
-        Write_bytes(wkl_bytes, 4, "File0_Class::Write_int");
-    }
-    Add_count(m_cnt_output, 4);
+    Write_ints(&lk_value, 1);
 }
 
 void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cnt) {
+    // Little-endian, whatever the machine.
+    const auto Put = [](unsigned char* lk_p_out, std::uint32_t lk_value) {
+        for (int wkl_b = 0; wkl_b < 4; ++wkl_b)
+            lk_p_out[wkl_b] = static_cast<unsigned char>(lk_value >> (8 * wkl_b));
+    };
     Impl& wkl_impl = *m_impl;
     for (std::size_t wkl_n = 0; wkl_n < lk_cnt;) {
         if (!wkl_impl.Is_open() || !wkl_impl.m_output || kBlock - wkl_impl.m_end < 4) {
-            std::uint32_t wkl_value = lk_p_values[wkl_n++];
-            Read_Write_int(kDirection_write, wkl_value, "Write_ints");
+            // The block is full (or the file not open for writing, which Write_bytes reports).
+            unsigned char wkl_bytes[4];
+            Put(wkl_bytes, lk_p_values[wkl_n++]);
+            Write_bytes(wkl_bytes, 4, "File0_Class::Write_int");
+            Add_count(m_cnt_output, 4);
             continue;
         }
-        // As many as the block has room for, little-endian as Read_Write_int writes them.
+        // Most of a dictionary is integers: as many as the block has room for go straight into it.
         const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock - wkl_impl.m_end) / 4);
         unsigned char* wkl_p_out = wkl_impl.m_buffer.get() + wkl_impl.m_end;
-        for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i) {
-            const std::uint32_t wkl_value = lk_p_values[wkl_n + wkl_i];
-            for (int wkl_b = 0; wkl_b < 4; ++wkl_b)
-                wkl_p_out[4 * wkl_i + static_cast<std::size_t>(wkl_b)] =
-                    static_cast<unsigned char>(wkl_value >> (8 * wkl_b));
-        }
+        for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i)
+            Put(wkl_p_out + 4 * wkl_i, lk_p_values[wkl_n + wkl_i]);
         wkl_impl.m_end += 4 * wkl_take;
         Add_count(m_cnt_output, 4 * wkl_take);
         wkl_n += wkl_take;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -23,26 +23,17 @@ constexpr std::size_t kStep = std::size_t{2} << 20;
 
 }  // namespace
 
-Page_warmer* Page_warmer::ms_p_shared = nullptr;
-
 Page_warmer& Page_warmer::Shared() {
     // Never destroyed: the thread runs until the process ends, and a forked child has no thread to join.
     static Page_warmer* const ms_p_warmer = [] {
-        ms_p_shared = new Page_warmer;
-        ms_p_shared->m_sw_off = std::getenv("TAVRIK_NO_PAGE_WARMER") != nullptr;
+        auto* wkl_p_warmer = new Page_warmer;
+        wkl_p_warmer->m_sw_off = std::getenv("TAVRIK_NO_PAGE_WARMER") != nullptr;
         // A fork while the thread holds the lock would leave the child's copy locked for good.
-        pthread_atfork(&Lock_for_fork, &Unlock_after_fork, &Unlock_after_fork);
-        return ms_p_shared;
+        pthread_atfork([] { Shared().m_mutex.lock(); }, [] { Shared().m_mutex.unlock(); },
+                       [] { Shared().m_mutex.unlock(); });
+        return wkl_p_warmer;
     }();
     return *ms_p_warmer;
-}
-
-void Page_warmer::Lock_for_fork() {
-    ms_p_shared->m_mutex.lock();
-}
-
-void Page_warmer::Unlock_after_fork() {
-    ms_p_shared->m_mutex.unlock();
 }
 
 bool Page_warmer::Has_thread() {

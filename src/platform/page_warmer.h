@@ -41,8 +41,6 @@ private:
     };
 
     Page_warmer() = default;
-    static void Lock_for_fork();
-    static void Unlock_after_fork();
     // Works the requests a huge page at a time, taking them in turn, until the process ends.
     void Run();
     // Whether this process may use the thread: a process forked from one that started it has none.
@@ -55,8 +53,6 @@ private:
     Range m_current;         // the part of a request being worked, one step at a time
     pid_t m_pid_thread = 0;  // process that started the thread; 0 before
     bool m_sw_off = false;   // switched off, the kernel cannot do it, or no thread could be started
-
-    static Page_warmer* ms_p_shared;
 };
 
 // The pages ahead of a block being filled from its start, asked for as it fills: as far ahead as is
