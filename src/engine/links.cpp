@@ -52,30 +52,32 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     const std::size_t wkl_cnt_words = static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
                                       static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
     Keys_per_word wkl_next(wkl_cnt_words), wkl_prev(wkl_cnt_words), wkl_link(wkl_cnt_words);
-    const int wkl_index_last = wkl_table_kugiri.m_index_last;
-    for (int wkl_index = 1; wkl_index <= wkl_index_last; ++wkl_index) {
-        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
-        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
-            wkl_next.Count(Index_of(wkl_run.m_no_word_left));
-            wkl_prev.Count(Index_of(wkl_run.m_no_word_right));
+    // Hands every key of the words' lists, in run order, to lk_take(list, word index, key), and every run
+    // whose left part is a run to lk_take_run(left run, run key).
+    const auto For_each_key = [&](auto&& lk_take, auto&& lk_take_run) {
+        for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
+            const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
+            if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
+                lk_take(wkl_next, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
+                lk_take(wkl_prev, Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
+            }
+            if (Is_word(wkl_run.m_no_word_left)) {
+                lk_take(wkl_link, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_key);
+            } else {
+                lk_take_run(wkl_run.m_no_word_left, wkl_run.m_no_key);
+            }
         }
-        if (Is_word(wkl_run.m_no_word_left)) wkl_link.Count(Index_of(wkl_run.m_no_word_left));
-    }
+    };
+    For_each_key([](Keys_per_word& lk_keys, std::size_t lk_word, int) { lk_keys.Count(lk_word); },
+                 [&](int lk_left, int lk_key) {
+                     lk_1_tables.Return_p_word(lk_left)->m_T_list_no_word_link.Append(lk_key);
+                 });
     wkl_next.Start_placing();
     wkl_prev.Start_placing();
     wkl_link.Start_placing();
-    for (int wkl_index = 1; wkl_index <= wkl_index_last; ++wkl_index) {
-        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
-        if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
-            wkl_next.Place(Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
-            wkl_prev.Place(Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
-        }
-        if (Is_word(wkl_run.m_no_word_left)) {
-            wkl_link.Place(Index_of(wkl_run.m_no_word_left), wkl_run.m_no_key);
-        } else {
-            lk_1_tables.Return_p_word(wkl_run.m_no_word_left)->m_T_list_no_word_link.Append(wkl_run.m_no_key);
-        }
-    }
+    For_each_key(
+        [](Keys_per_word& lk_keys, std::size_t lk_word, int lk_key) { lk_keys.Place(lk_word, lk_key); },
+        [](int, int) {});
     const auto Fill_word = [&](Link_Word_Basis& lk_word, std::size_t lk_index) {
         if (wkl_next.Cnt(lk_index) != 0 || wkl_prev.Cnt(lk_index) != 0) {
             Word_lists& wkl_lists = lk_word.Edit_lists();
