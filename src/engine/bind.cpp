@@ -275,7 +275,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
         }
         const std::uint32_t wkl_index_position = wkl_p_positions[wkl_n];
         Stream_item& wkl_item_start = lk_stream[wkl_index_position];
-        const std::uint32_t wkl_index_next_char = wkl_item_start.m_index_last + 1;
+        const std::uint32_t wkl_index_next_char = wkl_index_position + wkl_item_start.m_len_bound;
         if (wkl_index_next_char >= wkl_size || wkl_item_start.m_no_word_bind != wkl_no_word_left ||
             lk_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
             const int wkl_no_word_cur = wkl_item_start.m_no_word_bind;
@@ -293,7 +293,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
                 Show_log::kYes);
         }
         const Stream_item& wkl_item_next_char = lk_stream[wkl_index_next_char];
-        wkl_item_start.m_index_last = wkl_index_next_char;
+        wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
         wkl_item_start.m_no_word_bind = wkl_no_word;
 
         ++wkl_word.m_T_list_no_file_bunsyou
@@ -376,6 +376,11 @@ bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int l
 
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
           const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables) {
+    // The stream notes a bound string's length in 16 bits; the settings allow far less.
+    if (lk_limit_length_bind < 0 || static_cast<std::size_t>(lk_limit_length_bind) > kLen_bound_max) {
+        Report_end(Form_named_int(Report_site("No_Char_Control::Bind4"), " limit length bind error ",
+                                  "lk_limit_length_bind", lk_limit_length_bind));
+    }
     const std::size_t wkl_size = lk_stream.Size();
     if (wkl_size < 2) return 2;
     Info_Bind_queue wkl_queue;

@@ -215,10 +215,10 @@ TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
     const Char_stream& wkl_stream = wkl_bind.m_stream;
     for (const std::uint32_t wkl_i : {0u, 2u, 5u}) {
         EXPECT_EQ(wkl_stream[wkl_i].m_no_word_bind, wkl_no_key) << wkl_i;
-        EXPECT_EQ(wkl_stream[wkl_i].m_index_last, wkl_i + 1) << wkl_i;
+        EXPECT_EQ(wkl_stream.Len_bound(wkl_i), 2u) << wkl_i;
     }
     EXPECT_EQ(wkl_stream[1].m_no_word_bind, wkl_stream[1].m_no_word);
-    EXPECT_EQ(wkl_stream[1].m_index_last, 1u);
+    EXPECT_EQ(wkl_stream.Len_bound(1), 1u);
 }
 
 TEST(BindTest, InhibitedStartAndAppendAreHonoured) {

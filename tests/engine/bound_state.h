@@ -114,7 +114,7 @@ private:
             m_tables.Return_p_word(wkl_no_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_key);
         }
         wkl_item.m_no_word_bind = wkl_no_key;
-        wkl_item.m_index_last = static_cast<std::uint32_t>(lk_index) + static_cast<std::uint32_t>(lk_len) - 1;
+        wkl_item.m_len_bound = static_cast<std::uint16_t>(lk_len);
     }
 
     int m_no_file_last = 0;

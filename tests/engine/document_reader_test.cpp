@@ -79,7 +79,7 @@ TEST(DocumentReaderTest, DocumentsAreSeparatedByFormFeeds) {
     const std::vector<int> wkl_expected_numbers = {0, 0, 0, 1000, 1000};
     for (std::size_t i = 0; i < m_stream.Size(); ++i) {
         EXPECT_EQ(m_stream[i].m_no_file_bunsyou, wkl_expected_numbers[i]) << i;
-        EXPECT_EQ(m_stream[i].m_index_last, i);
+        EXPECT_EQ(m_stream.Len_bound(i), 1u);
         EXPECT_EQ(m_stream[i].m_no_word_bind, m_stream[i].m_no_word);
     }
     // The form feed has no kind and is counted under none.
@@ -111,7 +111,7 @@ TEST(DocumentReaderTest, OmittingLineFeedsDropsBlanksAfterThemOnly) {
         ASSERT_EQ(r.Read({c.m_text}), 2);
         EXPECT_EQ(r.Stream_text(), c.m_expected) << c.m_name;
         std::vector<std::uint32_t> wkl_lines;
-        for (const Stream_item& wkl_item : r.m_stream.Items()) wkl_lines.push_back(wkl_item.m_no_line);
+        for (std::size_t i = 0; i < r.m_stream.Size(); ++i) wkl_lines.push_back(r.m_stream.No_line(i));
         EXPECT_EQ(wkl_lines, c.m_lines) << c.m_name;
     }
 }
