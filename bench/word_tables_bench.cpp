@@ -64,14 +64,20 @@ constexpr std::size_t kCnt_queries = 4'000'000;
 
 void Find_pair_map(benchmark::State& lk_state, bool lk_sw_misses) {
     const Pair_list wkl_pairs = Make_pairs(static_cast<std::size_t>(lk_state.range(0)), 1);
+    // Value v names pair v - 1, as a key names the word holding its parts.
+    const auto wkl_parts_of = [&wkl_pairs](int lk_value) {
+        return wkl_pairs[static_cast<std::size_t>(lk_value) - 1];
+    };
     Pair_map wkl_map;
     for (std::size_t wkl_i = 0; wkl_i < wkl_pairs.size(); ++wkl_i) {
-        wkl_map.Set(wkl_pairs[wkl_i].first, wkl_pairs[wkl_i].second, static_cast<int>(wkl_i) + 1);
+        wkl_map.Set(wkl_pairs[wkl_i].first, wkl_pairs[wkl_i].second, static_cast<int>(wkl_i) + 1,
+                    wkl_parts_of);
     }
     const Pair_list wkl_queries = Make_queries(wkl_pairs, lk_sw_misses, kCnt_queries);
     for (auto _ : lk_state) {
         std::int64_t wkl_sum = 0;
-        for (const auto& [wkl_left, wkl_right] : wkl_queries) wkl_sum += wkl_map.Find(wkl_left, wkl_right);
+        for (const auto& [wkl_left, wkl_right] : wkl_queries)
+            wkl_sum += wkl_map.Find(wkl_left, wkl_right, wkl_parts_of);
         benchmark::DoNotOptimize(wkl_sum);
     }
     lk_state.SetItemsProcessed(static_cast<std::int64_t>(lk_state.iterations() * wkl_queries.size()));
@@ -114,10 +120,14 @@ BENCHMARK_CAPTURE(Find_unordered_map, half_misses, true)
 // Building the map as the bind does: one insertion per new bound word, no reserve.
 void Set_pair_map(benchmark::State& lk_state) {
     const Pair_list wkl_pairs = Make_pairs(static_cast<std::size_t>(lk_state.range(0)), 2);
+    const auto wkl_parts_of = [&wkl_pairs](int lk_value) {
+        return wkl_pairs[static_cast<std::size_t>(lk_value) - 1];
+    };
     for (auto _ : lk_state) {
         Pair_map wkl_map;
         for (std::size_t wkl_i = 0; wkl_i < wkl_pairs.size(); ++wkl_i) {
-            wkl_map.Set(wkl_pairs[wkl_i].first, wkl_pairs[wkl_i].second, static_cast<int>(wkl_i) + 1);
+            wkl_map.Set(wkl_pairs[wkl_i].first, wkl_pairs[wkl_i].second, static_cast<int>(wkl_i) + 1,
+                        wkl_parts_of);
         }
         benchmark::DoNotOptimize(wkl_map.size());
     }
@@ -227,7 +237,8 @@ void Table_slots(benchmark::State& lk_state) {
             wkl_word.m_T_len_key = wkl_tables.Return_p_word(wkl_left)->Ref_T_len_key() + 1;
             ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{1000, 0, 0, 0}).m_int_2;
             wkl_table.Add(wkl_word, 1);
-            wkl_tables.m_map_no_key_2int.Set(wkl_left, wkl_right, wkl_word.m_no_key);
+            wkl_tables.m_map_no_key_2int.Set(wkl_left, wkl_right, wkl_word.m_no_key,
+                                             wkl_tables.Parts_of_strings());
             wkl_tables.Return_p_word(wkl_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(
                 wkl_word.m_no_key);
             wkl_left = wkl_word.m_no_key;

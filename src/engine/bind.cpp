@@ -238,7 +238,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
 
     // A pair already known (from the dictionary) keeps its key, so counts accumulate over runs.
-    int wkl_no_word = lk_tables.m_map_no_key_2int.Find(wkl_no_word_left, wkl_no_word_right);
+    int wkl_no_word = lk_tables.Find_bound(wkl_no_word_left, wkl_no_word_right);
     if (wkl_no_word != 0) {
         Link_Word_Basis* wkl_p_found = lk_tables.Return_p_word(wkl_no_word);
         wkl_p_found->m_attribute_word |= DEFINE_bit24_Bound;

@@ -197,17 +197,19 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
     for (int wkl_index = 1; wkl_index <= wkl_table_1.m_index_last; ++wkl_index) {
         lk_tables.m_map_no_key_wchar.Set(wkl_table_1[wkl_index].m_WCHAR, wkl_table_1[wkl_index].m_no_key);
     }
-    const auto Fill_map = [](const T_Array_Save<Link_2_Word>& lk_table, Pair_map& lk_map) {
+    const auto Fill_map = [](const T_Array_Save<Link_2_Word>& lk_table, Pair_map& lk_map,
+                             const auto& lk_parts_of) {
         lk_map = Pair_map();
         lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1));
         for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
             const Link_2_Word& wkl_word = lk_table[wkl_index];
             if (wkl_word.m_no_word_left != 0)
-                lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key);
+                lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key, lk_parts_of);
         }
     };
-    Fill_map(wkl_table_2, lk_tables.m_map_no_key_2int);
-    Fill_map(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, lk_tables.m_map_no_key_2int_kugiri);
+    Fill_map(wkl_table_2, lk_tables.m_map_no_key_2int, lk_tables.Parts_of_strings());
+    Fill_map(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, lk_tables.m_map_no_key_2int_kugiri,
+             lk_tables.Parts_of_runs());
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
     for (std::size_t wkl_i = lk_first + 1; wkl_i < wkl_end; ++wkl_i) {
         const Segment_word& wkl_word = lk_words[wkl_i];
         wkl_marker |= DEFINE_bit25_Kugirikan;
-        int wkl_no_key = wkl_sw_left_new ? 0 : wkl_map.Find(wkl_no_word_left, wkl_word.m_no_word_bind);
+        int wkl_no_key = wkl_sw_left_new ? 0 : lk_tables.Find_run(wkl_no_word_left, wkl_word.m_no_word_bind);
         if (wkl_no_key != 0) {
             Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
             wkl_run.m_attribute_word |= wkl_marker;

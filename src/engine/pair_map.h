@@ -1,7 +1,10 @@
 // The maps from a pair of word keys (left part, right part) to the key of the bound word made of them.
-// One open-addressing table of 12-byte entries with linear probing: a lookup is a hash and, mostly, one
-// cache line, and an entry costs a fraction of a node of a chained hash map. Entries are never removed
-// (words stay for the whole run), so no tombstones are needed.
+// One open-addressing table of 8-byte entries with linear probing: a lookup is a hash and, mostly, one
+// cache line, and an entry costs a fraction of a node of a chained hash map. An entry holds the pair's
+// 32-bit hash and the key, not the pair: the bound word the key names holds its parts, so a lookup whose
+// hash matches confirms the parts there (the caller hands over how), and the word is what a hit goes on
+// to use anyway. Growing needs only the hashes. Entries are never removed (words stay for the whole run),
+// so no tombstones are needed.
 #pragma once
 
 #include <sys/mman.h>
@@ -9,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/error_report.h"
 #include "platform/page_warmer.h"
@@ -30,38 +34,46 @@ public:
     }
     ~Pair_map() { Free_entries(m_p_entries, Capacity()); }
 
-    // The key stored for (lk_left, lk_right), or 0 when there is none.
-    int Find(int lk_left, int lk_right) const {
+    // The key stored for (lk_left, lk_right), or 0 when there is none. lk_parts_of(key) answers the
+    // parts of the word a stored key names, as a std::pair (left, right).
+    template <class Parts_of>
+    int Find(int lk_left, int lk_right, const Parts_of& lk_parts_of) const {
         if (m_p_entries == nullptr) return 0;
-        for (std::size_t wkl_i = Home(lk_left, lk_right);; wkl_i = (wkl_i + 1) & m_mask) {
+        const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
+        for (std::size_t wkl_i = wkl_hash & m_mask;; wkl_i = (wkl_i + 1) & m_mask) {
             const Entry& wkl_entry = m_p_entries[wkl_i];
             if (wkl_entry.m_value == 0) return 0;
-            if (wkl_entry.m_left == lk_left && wkl_entry.m_right == lk_right) return wkl_entry.m_value;
+            if (wkl_entry.m_hash == wkl_hash &&
+                lk_parts_of(wkl_entry.m_value) == std::pair{lk_left, lk_right})
+                return wkl_entry.m_value;
         }
     }
     // Asks for the cache line where (lk_left, lk_right) would be found or stored: a large map is a miss
     // per lookup, and lookups whose pairs are known early can overlap their misses.
     void Prefetch(int lk_left, int lk_right) const {
-        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Home(lk_left, lk_right)], 1);
+        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Hash(lk_left, lk_right) & m_mask], 1);
     }
-    // Stores lk_value for (lk_left, lk_right), replacing an earlier value. 0 means "none" in every
-    // answer, so storing it is a program fault that ends the process.
-    void Set(int lk_left, int lk_right, int lk_value) {
+    // Stores lk_value for (lk_left, lk_right), replacing an earlier value (lk_parts_of as for Find). 0
+    // means "none" in every answer, so storing it is a program fault that ends the process.
+    template <class Parts_of>
+    void Set(int lk_left, int lk_right, int lk_value, const Parts_of& lk_parts_of) {
         if (lk_value == 0) {
             Report_end(Form_two_ints(Report_site("Pair_map::Set"), " Pair_map value 0 error ", "lk_left",
                                      lk_left, "lk_right", lk_right));
         }
         if ((m_cnt + 1) * 4 > Capacity() * 3) Rehash(Capacity() == 0 ? 16 : Capacity() * 2);
-        std::size_t wkl_i = Home(lk_left, lk_right);
+        const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
+        std::size_t wkl_i = wkl_hash & m_mask;
         while (m_p_entries[wkl_i].m_value != 0) {
             Entry& wkl_entry = m_p_entries[wkl_i];
-            if (wkl_entry.m_left == lk_left && wkl_entry.m_right == lk_right) {
+            if (wkl_entry.m_hash == wkl_hash &&
+                lk_parts_of(wkl_entry.m_value) == std::pair{lk_left, lk_right}) {
                 wkl_entry.m_value = lk_value;
                 return;
             }
             wkl_i = (wkl_i + 1) & m_mask;
         }
-        m_p_entries[wkl_i] = Entry{lk_left, lk_right, lk_value};
+        m_p_entries[wkl_i] = Entry{wkl_hash, lk_value};
         ++m_cnt;
     }
     // Makes room for lk_cnt pairs without growing on the way (a dictionary's tables are counted first).
@@ -85,14 +97,13 @@ public:
 
 private:
     struct Entry {
-        std::int32_t m_left;
-        std::int32_t m_right;
+        std::uint32_t m_hash;  // of the pair
         std::int32_t m_value;  // 0 = free slot
     };
 
     std::size_t Capacity() const { return m_p_entries == nullptr ? 0 : m_mask + 1; }
 
-    std::size_t Home(int lk_left, int lk_right) const {
+    static std::uint32_t Hash(int lk_left, int lk_right) {
         // Keys of one table are dense and neighbouring pairs share a part: mix both halves into every bit
         // before masking.
         std::uint64_t wkl_key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lk_left)) << 32) |
@@ -100,7 +111,7 @@ private:
         wkl_key ^= wkl_key >> 33;
         wkl_key *= 0xFF51AFD7ED558CCDull;
         wkl_key ^= wkl_key >> 33;
-        return static_cast<std::size_t>(wkl_key) & m_mask;
+        return static_cast<std::uint32_t>(wkl_key);
     }
 
     void Rehash(std::size_t lk_capacity) {
@@ -122,7 +133,7 @@ private:
         for (std::size_t wkl_j = 0; wkl_j < wkl_capacity_old; ++wkl_j) {
             const Entry& wkl_entry = wkl_p_old[wkl_j];
             if (wkl_entry.m_value == 0) continue;
-            std::size_t wkl_i = Home(wkl_entry.m_left, wkl_entry.m_right);
+            std::size_t wkl_i = wkl_entry.m_hash & m_mask;
             while (m_p_entries[wkl_i].m_value != 0) wkl_i = (wkl_i + 1) & m_mask;
             m_p_entries[wkl_i] = wkl_entry;
         }

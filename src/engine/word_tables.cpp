@@ -50,7 +50,7 @@ int Word_tables::Return_no_word_from_text(std::u16string_view lk_1_text) const {
     for (std::size_t wkl_i = 1; wkl_i < lk_1_text.size() && wkl_no_key != 0; ++wkl_i) {
         const int wkl_no_key_char = m_map_no_key_wchar.Find(lk_1_text[wkl_i]);
         if (wkl_no_key_char == 0) return 0;
-        wkl_no_key = m_map_no_key_2int.Find(wkl_no_key, wkl_no_key_char);
+        wkl_no_key = Find_bound(wkl_no_key, wkl_no_key_char);
     }
     return wkl_no_key;
 }
@@ -146,8 +146,10 @@ int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_w
     wkl_p_word->m_attribute_word = wkl_attribute_word;
     wkl_p_word->m_flg_error = 2;
 
-    (wkl_sw_kugiri ? m_map_no_key_2int_kugiri : m_map_no_key_2int)
-        .Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key);
+    if (wkl_sw_kugiri)
+        m_map_no_key_2int_kugiri.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, Parts_of_runs());
+    else
+        m_map_no_key_2int.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, Parts_of_strings());
     return wkl_no_key;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/link_word.h"
 #include "engine/pair_map.h"
@@ -56,6 +57,33 @@ struct Word_tables {
         return Link_Word_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
                                                      m_p_table_Link_2_Word.get(),
                                                      m_p_table_Link_2_Word_Kugirimojikan.get());
+    }
+
+    // The parts of the word a key names, for the pair maps (which keep only a pair's hash): a key of the
+    // string table is its slot, a key of the between-delimiters table is -slot - 100000.
+    struct Parts_of_string {
+        const T_Array_Save<Link_2_Word>* m_p_table;
+        std::pair<int, int> operator()(int lk_no_key) const {
+            const Link_2_Word& wkl_word = (*m_p_table)[lk_no_key];
+            return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
+        }
+    };
+    struct Parts_of_run {
+        const T_Array_Save<Link_2_Word>* m_p_table;
+        std::pair<int, int> operator()(int lk_no_key) const {
+            const Link_2_Word& wkl_word = (*m_p_table)[-lk_no_key - 100000];
+            return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
+        }
+    };
+    Parts_of_string Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
+    Parts_of_run Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }
+    // Key of the bound word made of (lk_left, lk_right) in the string table, or 0.
+    int Find_bound(int lk_left, int lk_right) const {
+        return m_map_no_key_2int.Find(lk_left, lk_right, Parts_of_strings());
+    }
+    // Key of the run made of (lk_left, lk_right) in the between-delimiters table, or 0.
+    int Find_run(int lk_left, int lk_right) const {
+        return m_map_no_key_2int_kugiri.Find(lk_left, lk_right, Parts_of_runs());
     }
 
     // Link_1_Word::Set_no_key on these tables: counts the character in the document and answers its key,

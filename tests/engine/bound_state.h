@@ -101,7 +101,7 @@ private:
         for (int wkl_k = 1; wkl_k < lk_len; ++wkl_k) {
             const int wkl_no_left = wkl_no_key;
             const int wkl_no_right = m_stream[lk_index + static_cast<std::size_t>(wkl_k)].m_no_word;
-            wkl_no_key = m_tables.m_map_no_key_2int.Find(wkl_no_left, wkl_no_right);
+            wkl_no_key = m_tables.Find_bound(wkl_no_left, wkl_no_right);
             if (wkl_no_key == 0) {
                 wkl_no_key = m_tables.Make_Link_2_Word__map_2int(
                     wkl_no_left, wkl_no_right, Word_tables::kTable_string, 1, DEFINE_bit24_Bound);

@@ -200,7 +200,7 @@ TEST_F(DictionaryTest, ReadingHandMadeBytesRebuildsTablesLinksAndMaps) {
     EXPECT_TRUE((*wkl_tables.m_p_table_Link_1_Word)[2].Lists().m_T_list_no_word_refer_to.empty());
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.Find(u'B'), -2);
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.size(), 2);
-    EXPECT_EQ(wkl_tables.m_map_no_key_2int.Find(-1, -2), 1);
+    EXPECT_EQ(wkl_tables.Find_bound(-1, -2), 1);
     EXPECT_EQ(wkl_tables.Return_no_word_from_text(u"AB"), 1);
     EXPECT_EQ(wkl_state.m_file_bunsyou.m_vector_name_file, (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(wkl_state.m_list_history.m_cnt_element, 0);
@@ -228,7 +228,7 @@ TEST_F(DictionaryTest, RoundTripKeepsEveryStoredValue) {
     Set_dictionary_map(kDictionary_in_out, "dic1.dat", wkl_second.m_parts);
     Word_tables& wkl_read = wkl_second.m_tables;
     EXPECT_EQ(wkl_no_kugiri, -100001);
-    EXPECT_EQ(wkl_read.m_map_no_key_2int_kugiri.Find(1, -1), -100001);
+    EXPECT_EQ(wkl_read.Find_run(1, -1), -100001);
     EXPECT_EQ(wkl_read.Return_p_word(-100001)->m_cnt_add, 1u);
     EXPECT_EQ(wkl_read.Return_p_word(-2)->Lists().m_T_list_no_word_ganyu.size(), 2);
     ASSERT_EQ(wkl_second.m_list_history.m_cnt_element, 2);

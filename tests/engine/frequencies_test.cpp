@@ -92,7 +92,7 @@ TEST(FrequenciesTest, ResetStartsThisRunFromZeroAndKeepsTheRest) {
     wkl_state.Append_words(0, u"XY Z");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 2, wkl_state.m_tables), 2);
     const int wkl_run =
-        wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_state.Key(u"XY"), wkl_state.Key(u"Z"));
+        wkl_state.m_tables.Find_run(wkl_state.Key(u"XY"), wkl_state.Key(u"Z"));
     ASSERT_NE(wkl_run, 0);
     for (const int wkl_no_key : {wkl_state.Key(u"X"), wkl_state.Key(u"XY"), wkl_run}) {
         Link_Word_Basis& wkl_word = wkl_state.Word(wkl_no_key);

@@ -150,9 +150,9 @@ TEST(KugirikanTest, LongerRunIsBuiltOnTheShorterOne) {
     wkl_state.Append_words(0, u"A B C");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_state.m_tables), 2);
     const int wkl_ab =
-        wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_state.Key(u"A"), wkl_state.Key(u"B"));
+        wkl_state.m_tables.Find_run(wkl_state.Key(u"A"), wkl_state.Key(u"B"));
     EXPECT_EQ(wkl_ab, -100001);
-    const int wkl_abc = wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_ab, wkl_state.Key(u"C"));
+    const int wkl_abc = wkl_state.m_tables.Find_run(wkl_ab, wkl_state.Key(u"C"));
     EXPECT_EQ(wkl_abc, -100002);
     const auto& wkl_run = static_cast<const Link_2_Word&>(wkl_state.Word(wkl_abc));
     EXPECT_EQ(wkl_run.m_T_len_key, 3);

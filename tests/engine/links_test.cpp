@@ -51,8 +51,8 @@ TEST(LinksTest, NeighboursOfTwoDocuments) {
     const int wkl_a = wkl_state.Key(u"A");
     const int wkl_b = wkl_state.Key(u"B");
     const int wkl_c = wkl_state.Key(u"C");
-    const int wkl_run_ab = wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_b);
-    const int wkl_run_ac = wkl_state.m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_c);
+    const int wkl_run_ab = wkl_state.m_tables.Find_run(wkl_a, wkl_b);
+    const int wkl_run_ac = wkl_state.m_tables.Find_run(wkl_a, wkl_c);
 
     // A second pass finds every key listed already.
     for (int wkl_pass = 1; wkl_pass <= 2; ++wkl_pass) {
@@ -74,13 +74,13 @@ TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
     Bound_state wkl_state;
     wkl_state.Append_words(0, u"A BC D");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_state.m_tables), 2);
-    const Pair_map& wkl_map = wkl_state.m_tables.m_map_no_key_2int_kugiri;
+    const Word_tables& wkl_tables = wkl_state.m_tables;
     const int wkl_a = wkl_state.Key(u"A");
     const int wkl_bc = wkl_state.Key(u"BC");
     const int wkl_d = wkl_state.Key(u"D");
-    const int wkl_run_a_bc = wkl_map.Find(wkl_a, wkl_bc);
-    const int wkl_run_a_bc_d = wkl_map.Find(wkl_run_a_bc, wkl_d);
-    const int wkl_run_bc_d = wkl_map.Find(wkl_bc, wkl_d);
+    const int wkl_run_a_bc = wkl_tables.Find_run(wkl_a, wkl_bc);
+    const int wkl_run_a_bc_d = wkl_tables.Find_run(wkl_run_a_bc, wkl_d);
+    const int wkl_run_bc_d = wkl_tables.Find_run(wkl_bc, wkl_d);
 
     Make_Link_Pointer_List(wkl_state.m_tables);
 

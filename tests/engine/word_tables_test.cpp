@@ -328,8 +328,8 @@ TEST_F(WordTablesTest, BoundWordsTakeTheNextSlotAndTheKindsOfTheirParts) {
     EXPECT_EQ(Bound(wkl_ab).m_attribute_word, DEFINE_bit3_Eiji | DEFINE_bit4_Suji | DEFINE_bit24_Bound);
     EXPECT_EQ(Bound(wkl_abb).m_T_len_key, 3);
     EXPECT_EQ(Bound(wkl_abb).m_cnt_add, 2u);
-    EXPECT_EQ(m_tables.m_map_no_key_2int.Find(wkl_ab, wkl_b), wkl_abb);
-    EXPECT_EQ(m_tables.m_map_no_key_2int_kugiri.Find(wkl_a, wkl_b), wkl_ab_kugiri);
+    EXPECT_EQ(m_tables.Find_bound(wkl_ab, wkl_b), wkl_abb);
+    EXPECT_EQ(m_tables.Find_run(wkl_a, wkl_b), wkl_ab_kugiri);
 
     // A full table shows its message and answers 0; the pair stays unknown.
     Word_tables wkl_small;
@@ -337,7 +337,7 @@ TEST_F(WordTablesTest, BoundWordsTakeTheNextSlotAndTheKindsOfTheirParts) {
     const int wkl_x = wkl_small.Set_no_key(u'x', 0);
     EXPECT_EQ(wkl_small.Make_Link_2_Word__map_2int(wkl_x, wkl_x, Word_tables::kTable_string, 1, 0), 1);
     EXPECT_EQ(wkl_small.Make_Link_2_Word__map_2int(1, wkl_x, Word_tables::kTable_string, 1, 0), 0);
-    EXPECT_EQ(wkl_small.m_map_no_key_2int.Find(1, wkl_x), 0);
+    EXPECT_EQ(wkl_small.Find_bound(1, wkl_x), 0);
     ASSERT_EQ(m_dialogs.m_shown.size(), 1u);
     EXPECT_THAT(m_dialogs.m_shown[0].m_text, EndsWith(kHint_2));
 }

@@ -32,7 +32,7 @@ public:
         int wkl_key = Char_key(lk_text[0]);
         for (std::size_t wkl_i = 1; wkl_i < lk_text.size(); ++wkl_i) {
             const int wkl_right = Char_key(lk_text[wkl_i]);
-            int wkl_next = m_tables.m_map_no_key_2int.Find(wkl_key, wkl_right);
+            int wkl_next = m_tables.Find_bound(wkl_key, wkl_right);
             if (wkl_next == 0) {
                 wkl_next =
                     m_tables.Make_Link_2_Word__map_2int(wkl_key, wkl_right, Word_tables::kTable_string, 0, 0);
