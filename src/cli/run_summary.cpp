@@ -56,7 +56,7 @@ void Print_run_summary(const No_Char_Control& lk_run, std::ostream& lk_out, int 
         int wkl_cnt_hit = 0;
         const auto wkl_count_hits = [&wkl_cnt_hit](const auto& lk_table) {
             for (int wkl_i = 1; wkl_i <= lk_table.m_index_last; ++wkl_i) {
-                if (!lk_table[wkl_i].m_list_p_check_kousei.empty()) ++wkl_cnt_hit;
+                if (!lk_table[wkl_i].Lists().m_list_p_check_kousei.empty()) ++wkl_cnt_hit;
             }
         };
         wkl_count_hits(*wkl_tables.m_p_table_Link_1_Word);

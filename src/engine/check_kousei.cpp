@@ -29,7 +29,7 @@ std::vector<std::u16string> Split_slash(const std::u16string& lk_text) {
 }
 
 void Add_hit(Word_tables& lk_tables, int lk_no_key, class_check_kousei* lk_p_rule) {
-    lk_tables.Return_p_word(lk_no_key)->m_list_p_check_kousei.Append(lk_p_rule);
+    lk_tables.Return_p_word(lk_no_key)->Edit_lists().m_list_p_check_kousei.Append(lk_p_rule);
 }
 
 // A hit only for a word that occurs in this run.

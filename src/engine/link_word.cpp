@@ -56,7 +56,6 @@ const Word_lists Word_lists::ms_empty{};
 Link_Word_Basis::Link_Word_Basis(const Link_Word_Basis& lk_other)
     : Class0_Basis(lk_other),
       m_attribute_word(lk_other.m_attribute_word),
-      m_list_p_check_kousei(lk_other.m_list_p_check_kousei),
       m_no_key(lk_other.m_no_key),
       m_hindo_ruikei_2(lk_other.m_hindo_ruikei_2),
       m_hindo_konkai_2(lk_other.m_hindo_konkai_2) {
@@ -72,7 +71,6 @@ Link_Word_Basis& Link_Word_Basis::operator=(const Link_Word_Basis& lk_other) {
     } else if (m_p_lists != nullptr) {
         m_p_lists->Clear_lists();
     }
-    m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
     m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
     m_attribute_word = lk_other.m_attribute_word;
     m_no_key = lk_other.m_no_key;
@@ -208,7 +206,7 @@ int Link_1_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
 
 int Link_1_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key)) return 1;
-    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !m_list_p_check_kousei.empty()) return 0;
+    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !Lists().m_list_p_check_kousei.empty()) return 0;
     return 1;
 }
 
@@ -290,7 +288,7 @@ int Link_2_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key) || (m_attribute_word & DEFINE_bit24_Bound) == 0) return 1;
     if ((lk_select & kSelect_full) != 0) return 0;
     const int wkl_hindo_2 = (lk_select & kSelect_ruikei) != 0 ? m_hindo_ruikei_2 : m_hindo_konkai_2;
-    if (wkl_hindo_2 == 0 && m_list_p_check_kousei.empty()) return 1;
+    if (wkl_hindo_2 == 0 && Lists().m_list_p_check_kousei.empty()) return 1;
     return 0;
 }
 

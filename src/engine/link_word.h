@@ -43,6 +43,8 @@ struct Word_lists {
     Key_list m_T_list_no_word_ganyu;     // keys of the final words whose span holds it
     Key_list m_T_list_no_word_prev;      // left neighbours in between-delimiters pairs
     Key_list m_T_list_no_word_next;      // right neighbours in between-delimiters pairs
+    // Proofreading rules that hit the word; not owned. Few words have any, and none of the runs.
+    Compact_list<class_check_kousei*> m_list_p_check_kousei;
     Compact_list<char16_t> m_T_wstring;  // a bound word's cached text
 
 private:
@@ -51,6 +53,7 @@ private:
         m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
         m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
         m_T_list_no_word_next = lk_other.m_T_list_no_word_next;
+        m_list_p_check_kousei = lk_other.m_list_p_check_kousei;
     }
 };
 
@@ -105,7 +108,7 @@ public:
     Word_lists& Edit_lists();
 
     // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
-    // tables (tens of millions of them for the runs of words) at 88 bytes.
+    // tables (tens of millions of them for the runs of words) at 80 bytes.
     Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
     int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
@@ -115,11 +118,9 @@ private:
     std::unique_ptr<Word_lists> m_p_lists;  // none while every list in it is empty
 
 public:
-    // In the slot, not with the other lists: every list row and selection asks for it.
-    Compact_list<class_check_kousei*> m_list_p_check_kousei;  // proofreading rules that hit it; not owned
-    int m_no_key = 0;                                         // the key
-    int m_hindo_ruikei_2 = 0;                                 // cumulative independent frequency
-    int m_hindo_konkai_2 = 0;                                 // this run's independent frequency
+    int m_no_key = 0;          // the key
+    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
+    int m_hindo_konkai_2 = 0;  // this run's independent frequency
 };
 
 // A single-character word.
@@ -214,8 +215,8 @@ public:
 
 #pragma GCC diagnostic pop
 
-static_assert(sizeof(Link_2_Word) == 88,
-              "a word slot must stay 88 bytes: the runs of words fill tens of millions");
+static_assert(sizeof(Link_2_Word) == 80,
+              "a word slot must stay 80 bytes: the runs of words fill tens of millions");
 
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();

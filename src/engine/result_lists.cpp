@@ -127,7 +127,7 @@ void Put_check_group(std::string& lk_row, bool lk_sw_header, const Link_Word_Bas
         Put_cell(lk_row, "m_list_msg_advice");
         return;
     }
-    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->m_list_p_check_kousei;
+    const Compact_list<class_check_kousei*>& wkl_hits = lk_p_word->Lists().m_list_p_check_kousei;
     if (wkl_hits.empty()) return;
     const bool wkl_sw_braces = wkl_hits.size() != 1;
     // An empty text still shows as one blank, so that the cell holds a line for the hit.

@@ -74,7 +74,7 @@ protected:
         std::vector<std::string> wkl_messages;
         if (lk_no_key == 0) return {"(no word)"};
         for (const class_check_kousei* wkl_p_rule :
-             m_bind.m_tables.Return_p_word(lk_no_key)->m_list_p_check_kousei) {
+             m_bind.m_tables.Return_p_word(lk_no_key)->Lists().m_list_p_check_kousei) {
             wkl_messages.push_back(Utf16_to_utf8(wkl_p_rule->m_msg_error));
         }
         return wkl_messages;

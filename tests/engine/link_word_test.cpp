@@ -156,7 +156,7 @@ Link_2_Word Make_full_word() {
     wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(12);
     wkl_word.Edit_lists().m_T_list_no_word_prev.Add_once(-2);
     wkl_word.Edit_lists().m_T_list_no_word_next.Add_once(-3);
-    wkl_word.m_list_p_check_kousei.Append(reinterpret_cast<class_check_kousei*>(&wkl_word));
+    wkl_word.Edit_lists().m_list_p_check_kousei.Append(reinterpret_cast<class_check_kousei*>(&wkl_word));
     ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{2000, 0, 0, 0}).m_int_2;
     wkl_word.m_attribute_word = DEFINE_bit24_Bound | DEFINE_bit0_Kanji;
     wkl_word.m_no_key = 6;
@@ -197,8 +197,8 @@ TEST(LinkWordTest, PuttingAWordIntoASlotCopiesAllButTheLinkListAndTheText) {
         EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_ganyu), ElementsAre(12));
         EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_prev), ElementsAre(-2));
         EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_next), ElementsAre(-3));
-        ASSERT_EQ(wkl_copy.m_list_p_check_kousei.size(), 1);
-        EXPECT_EQ(wkl_copy.m_list_p_check_kousei[0], wkl_word.m_list_p_check_kousei[0]);
+        ASSERT_EQ(wkl_copy.Lists().m_list_p_check_kousei.size(), 1);
+        EXPECT_EQ(wkl_copy.Lists().m_list_p_check_kousei[0], wkl_word.Lists().m_list_p_check_kousei[0]);
         ASSERT_EQ(wkl_copy.m_T_list_no_file_bunsyou.size(), 1);
         EXPECT_EQ(wkl_copy.m_T_list_no_file_bunsyou[0].m_int_1, 2000);
         EXPECT_EQ(wkl_copy.m_T_list_no_file_bunsyou[0].m_int_2, 1);
@@ -225,7 +225,7 @@ TEST(LinkWordTest, PuttingAWordIntoASlotCopiesAllButTheLinkListAndTheText) {
     // A word without lists copied onto it empties its lists, the text still stays.
     wkl_target = Link_2_Word();
     EXPECT_TRUE(wkl_target.Lists().m_T_list_no_word_refer_to.empty());
-    EXPECT_TRUE(wkl_target.m_list_p_check_kousei.empty());
+    EXPECT_TRUE(wkl_target.Lists().m_list_p_check_kousei.empty());
     EXPECT_EQ(wkl_target.Ref_T_wstring(), u"xy");
 
     Link_1_Word wkl_char;
@@ -257,7 +257,7 @@ void Expect_hantei_print(const Print_case& lk_case) {
     wkl_word.m_attribute_word = lk_case.m_attribute_word;
     wkl_word.m_hindo_konkai_2 = lk_case.m_hindo_konkai_2;
     wkl_word.m_hindo_ruikei_2 = lk_case.m_hindo_ruikei_2;
-    if (lk_case.m_sw_hit) wkl_word.m_list_p_check_kousei.Append(nullptr);
+    if (lk_case.m_sw_hit) wkl_word.Edit_lists().m_list_p_check_kousei.Append(nullptr);
     EXPECT_EQ(wkl_word.Hantei_print(lk_case.m_select), lk_case.m_expected) << lk_case.m_what;
 }
 

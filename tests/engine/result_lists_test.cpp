@@ -353,10 +353,10 @@ TEST_F(ResultListTest, ProofreadingHitsFollowTheLinkGroup) {
     wkl_full.m_setumei = u"説明";
     wkl_full.m_list_msg_advice = {u"a", u"b"};
     // One hit without explanation and advice: both cells stay empty.
-    Word(m_key_ab_lf).m_list_p_check_kousei.Append(&wkl_bare);
+    Word(m_key_ab_lf).Edit_lists().m_list_p_check_kousei.Append(&wkl_bare);
     // Two hits: one line each, in braces.
-    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_bare);
-    Word(m_key_ab).m_list_p_check_kousei.Append(&wkl_full);
+    Word(m_key_ab).Edit_lists().m_list_p_check_kousei.Append(&wkl_bare);
+    Word(m_key_ab).Edit_lists().m_list_p_check_kousei.Append(&wkl_full);
     const std::string wkl_text = Write(3);
     EXPECT_NE(wkl_text.find("         3\tab \t1\tab\t4294967293\t \t3\t1\t0\t1\t    0\t\t    0\t\t"
                             "=\"E\"\t=\" <C-1> 誤\"\t\t\n"_sj),
