@@ -1,7 +1,7 @@
 // The character stream: one item per kept character of the input documents, in document order, with a
 // form feed item between documents. Items live in one contiguous vector and refer to each other by
-// index, so a stream of a hundred million characters costs 16 bytes a character and no allocation per
-// character.
+// index, so a stream of a hundred million characters costs 12 bytes a character and no allocation per
+// character. What changes seldom along the stream (the document, the line) is kept only where it changes.
 #pragma once
 
 #include <algorithm>
@@ -17,12 +17,11 @@ namespace tavrik {
 
 // One input item.
 struct Stream_item {
-    std::int32_t m_no_word = 0;          // key of the character's single-character word
-    std::int32_t m_no_word_bind = 0;     // key of the longest string bound from here (at first m_no_word)
-    std::int32_t m_no_file_bunsyou = 0;  // number of the document the character comes from
-    std::uint16_t m_len_bound = 1;       // characters of that string: one item each (at first 1)
-    std::uint8_t m_attribute = 0;        // kind bit; 0 for a form feed
-    std::uint8_t m_inhibit_bits = 0;     // kInhibit_* below
+    std::int32_t m_no_word = 0;       // key of the character's single-character word
+    std::int32_t m_no_word_bind = 0;  // key of the longest string bound from here (at first m_no_word)
+    std::uint16_t m_len_bound = 1;    // characters of that string: one item each (at first 1)
+    std::uint8_t m_attribute = 0;     // kind bit; 0 for a form feed
+    std::uint8_t m_inhibit_bits = 0;  // kInhibit_* below
 
     static constexpr std::uint8_t kInhibit_no_start = 1;   // DEFINE_bit21_No_Start
     static constexpr std::uint8_t kInhibit_no_append = 2;  // DEFINE_bit23_No_Append
@@ -38,10 +37,45 @@ struct Stream_item {
         if (lk_bits & DEFINE_bit23_No_Append) m_inhibit_bits |= kInhibit_no_append;
     }
 };
-static_assert(sizeof(Stream_item) == 16, "a stream item must stay 16 bytes");
+static_assert(sizeof(Stream_item) == 12, "a stream item must stay 12 bytes");
 
 // A bound string is at most this long (the settings allow 500 characters).
 constexpr std::size_t kLen_bound_max = UINT16_MAX;
+
+// A number along the stream that changes seldom, kept only at the items where it changes, with the step
+// of every 4096th item, so that a lookup searches only the steps of one block (most blocks have one).
+class Stepwise_number {
+public:
+    // Item lk_index, the next item after those noted before, has the number lk_number.
+    void Note(std::uint32_t lk_index, std::int32_t lk_number) {
+        if (m_steps.empty() || m_steps.back().m_number != lk_number) m_steps.push_back({lk_index, lk_number});
+        if ((lk_index & kBlock_mask) == 0)
+            m_block_steps.push_back(static_cast<std::uint32_t>(m_steps.size() - 1));
+    }
+    // The number of a noted item lk_index.
+    std::int32_t At(std::size_t lk_index) const {
+        const std::size_t wkl_block = lk_index >> kBlock_bits;
+        if (wkl_block >= m_block_steps.size()) return m_steps.empty() ? 0 : m_steps.back().m_number;
+        const auto wkl_first = m_steps.begin() + m_block_steps[wkl_block];
+        const auto wkl_end = wkl_block + 1 < m_block_steps.size()
+                                 ? m_steps.begin() + m_block_steps[wkl_block + 1] + 1
+                                 : m_steps.end();
+        const auto wkl_after =
+            std::upper_bound(wkl_first + 1, wkl_end, lk_index,
+                             [](std::size_t lk_i, const Step& lk_step) { return lk_i < lk_step.m_index; });
+        return (wkl_after - 1)->m_number;
+    }
+
+private:
+    static constexpr unsigned kBlock_bits = 12;
+    static constexpr std::uint32_t kBlock_mask = (1u << kBlock_bits) - 1;
+    struct Step {
+        std::uint32_t m_index;  // first item with the number
+        std::int32_t m_number;
+    };
+    std::vector<Step> m_steps;                 // in item order
+    std::vector<std::uint32_t> m_block_steps;  // step of item 0, 4096, 8192, ...
+};
 
 class Char_stream {
 public:
@@ -54,25 +88,22 @@ public:
     }
     // Appends an item for the character key at the given place; answers its index.
     std::uint32_t Append(std::int32_t lk_no_word, std::int32_t lk_no_file_bunsyou, std::uint32_t lk_no_line) {
-        // Lines change far less often than characters: only where one starts is kept.
-        if (m_line_starts.empty() || m_line_starts.back().m_no_line != lk_no_line)
-            m_line_starts.push_back(Line_start{static_cast<std::uint32_t>(m_items.size()), lk_no_line});
         const auto wkl_index = static_cast<std::uint32_t>(m_items.size());
+        m_no_file_bunsyou.Note(wkl_index, lk_no_file_bunsyou);
+        m_no_line.Note(wkl_index, static_cast<std::int32_t>(lk_no_line));
         // Beyond the room reserved the items move to a new block: the old one must not be asked for.
         if (m_items.size() == m_items.capacity()) m_warm_ahead.Stop();
         Stream_item& wkl_item = m_items.emplace_back();
         m_warm_ahead.Filled(m_items.size() * sizeof(Stream_item));
         wkl_item.m_no_word = lk_no_word;
         wkl_item.m_no_word_bind = lk_no_word;
-        wkl_item.m_no_file_bunsyou = lk_no_file_bunsyou;
         return wkl_index;
     }
+    // The number of the document item lk_index comes from (a form feed: the document before it).
+    int No_file_bunsyou(std::size_t lk_index) const { return m_no_file_bunsyou.At(lk_index); }
     // The line within its document of item lk_index, from 1.
     std::uint32_t No_line(std::size_t lk_index) const {
-        const auto wkl_after = std::upper_bound(
-            m_line_starts.begin(), m_line_starts.end(), lk_index,
-            [](std::size_t lk_i, const Line_start& lk_start) { return lk_i < lk_start.m_index; });
-        return wkl_after == m_line_starts.begin() ? 0 : (wkl_after - 1)->m_no_line;
+        return static_cast<std::uint32_t>(m_no_line.At(lk_index));
     }
 
     std::size_t Size() const { return m_items.size(); }
@@ -86,13 +117,9 @@ public:
     std::string m_name;
 
 private:
-    struct Line_start {
-        std::uint32_t m_index;    // first item of the line
-        std::uint32_t m_no_line;  // its line number
-    };
-
     std::vector<Stream_item, Huge_page_allocator<Stream_item>> m_items;
-    std::vector<Line_start> m_line_starts;  // in item order
+    Stepwise_number m_no_file_bunsyou;
+    Stepwise_number m_no_line;
     // Fresh pages of a large reserved stream, asked for ahead of the items appended; declared after the
     // items, so it stops before their block is freed.
     Warm_ahead m_warm_ahead;

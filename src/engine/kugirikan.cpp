@@ -100,9 +100,9 @@ public:
         m_words.reserve(static_cast<std::size_t>(lk_limit));
     }
 
-    // Takes the word of lk_item; 1 when the table is full.
-    int Add_word(const Stream_item& lk_item) {
-        m_words.push_back(Segment_word{lk_item.m_no_word_bind, lk_item.m_no_file_bunsyou});
+    // Takes the word lk_no_word_bind of document lk_no_file_bunsyou; 1 when the table is full.
+    int Add_word(int lk_no_word_bind, int lk_no_file_bunsyou) {
+        m_words.push_back(Segment_word{lk_no_word_bind, lk_no_file_bunsyou});
         if (m_words.size() < static_cast<std::size_t>(m_limit)) return 2;
         const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_tables);
         m_words.erase(m_words.begin());
@@ -173,7 +173,8 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
                                         wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
                 // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
                 // string holding delimiters is one word like any other.
-                if (wkl_window.Add_word(wkl_item) == 1) return 1;
+                if (wkl_window.Add_word(wkl_item.m_no_word_bind, lk_1_stream.No_file_bunsyou(wkl_index)) == 1)
+                    return 1;
             }
             wkl_index += wkl_len;
         }

@@ -504,7 +504,7 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
                     wkl_record.m_no_word_bind = wkl_item.m_no_word_bind;
                     wkl_record.m_attribute = wkl_item.m_attribute;
                     wkl_record.m_inhibit = wkl_item.Inhibit();
-                    wkl_record.m_no_file_bunsyou = wkl_item.m_no_file_bunsyou;
+                    wkl_record.m_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_i);
                     wkl_record.m_cnt_used = wkl_stream.No_line(wkl_i);
                     wkl_list.Add(&wkl_record);
                 }

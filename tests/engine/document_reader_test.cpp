@@ -78,7 +78,7 @@ TEST(DocumentReaderTest, DocumentsAreSeparatedByFormFeeds) {
     const Char_stream& m_stream = r.m_stream;
     const std::vector<int> wkl_expected_numbers = {0, 0, 0, 1000, 1000};
     for (std::size_t i = 0; i < m_stream.Size(); ++i) {
-        EXPECT_EQ(m_stream[i].m_no_file_bunsyou, wkl_expected_numbers[i]) << i;
+        EXPECT_EQ(m_stream.No_file_bunsyou(i), wkl_expected_numbers[i]) << i;
         EXPECT_EQ(m_stream.Len_bound(i), 1u);
         EXPECT_EQ(m_stream[i].m_no_word_bind, m_stream[i].m_no_word);
     }

@@ -77,9 +77,9 @@ TEST_F(InputStageTest, DocumentsAreReadWithTheKindsOfTheDefinitionFiles) {
     ASSERT_EQ(Run(), 2);
     std::vector<int> wkl_kinds;
     std::vector<int> wkl_numbers;
-    for (const Stream_item& wkl_item : m_stream.Items()) {
-        wkl_kinds.push_back(wkl_item.m_attribute);
-        wkl_numbers.push_back(wkl_item.m_no_file_bunsyou);
+    for (std::size_t wkl_i = 0; wkl_i < m_stream.Size(); ++wkl_i) {
+        wkl_kinds.push_back(m_stream[wkl_i].m_attribute);
+        wkl_numbers.push_back(m_stream.No_file_bunsyou(wkl_i));
     }
     EXPECT_THAT(wkl_kinds, ElementsAre(64, 2, 2, 32, 4, 4, 16, 16, 0, 8, 8, 2, 0));
     EXPECT_THAT(wkl_numbers, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, 0, 1000, 1000, 1000, 1000));
