@@ -9,6 +9,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,7 @@ public:
     int Find(int lk_left, int lk_right, const Parts_of& lk_parts_of) const {
         if (m_p_entries == nullptr) return 0;
         const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
-        for (std::size_t wkl_i = wkl_hash & m_mask;; wkl_i = (wkl_i + 1) & m_mask) {
+        for (std::size_t wkl_i = Home(wkl_hash);; wkl_i = Next(wkl_i)) {
             const Entry& wkl_entry = m_p_entries[wkl_i];
             if (wkl_entry.m_value == 0) return 0;
             if (wkl_entry.m_hash == wkl_hash &&
@@ -51,7 +52,7 @@ public:
     // Asks for the cache line where (lk_left, lk_right) would be found or stored: a large map is a miss
     // per lookup, and lookups whose pairs are known early can overlap their misses.
     void Prefetch(int lk_left, int lk_right) const {
-        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Hash(lk_left, lk_right) & m_mask], 1);
+        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Home(Hash(lk_left, lk_right))], 1);
     }
     // Stores lk_value for (lk_left, lk_right), replacing an earlier value (lk_parts_of as for Find). 0
     // means "none" in every answer, so storing it is a program fault that ends the process.
@@ -61,9 +62,10 @@ public:
             Report_end(Form_two_ints(Report_site("Pair_map::Set"), " Pair_map value 0 error ", "lk_left",
                                      lk_left, "lk_right", lk_right));
         }
-        if ((m_cnt + 1) * 4 > Capacity() * 3) Rehash(Capacity() == 0 ? 16 : Capacity() * 2);
+        if ((m_cnt + 1) * 4 > Capacity() * 3)
+            Rehash(Capacity() == 0 ? 16 : std::min(Capacity() * 2, std::size_t{1} << 32));
         const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
-        std::size_t wkl_i = wkl_hash & m_mask;
+        std::size_t wkl_i = Home(wkl_hash);
         while (m_p_entries[wkl_i].m_value != 0) {
             Entry& wkl_entry = m_p_entries[wkl_i];
             if (wkl_entry.m_hash == wkl_hash &&
@@ -71,22 +73,22 @@ public:
                 wkl_entry.m_value = lk_value;
                 return;
             }
-            wkl_i = (wkl_i + 1) & m_mask;
+            wkl_i = Next(wkl_i);
         }
         m_p_entries[wkl_i] = Entry{wkl_hash, lk_value};
         ++m_cnt;
     }
     // Makes room for lk_cnt pairs without growing on the way (a dictionary's tables are counted first).
     void Reserve(std::size_t lk_cnt) {
-        std::size_t wkl_capacity = 16;
-        while (lk_cnt * 4 > wkl_capacity * 3) wkl_capacity *= 2;
+        // Any size will do (see Home): exactly the room for lk_cnt pairs at the highest load.
+        const std::size_t wkl_capacity = std::max<std::size_t>(16, (lk_cnt * 4 + 2) / 3);
         if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
     }
     // Forgets every pair and frees the table.
     void Clear() {
         Free_entries(m_p_entries, Capacity());
         m_p_entries = nullptr;
-        m_mask = 0;
+        m_capacity = 0;
         m_cnt = 0;
     }
 
@@ -101,7 +103,13 @@ private:
         std::int32_t m_value;  // 0 = free slot
     };
 
-    std::size_t Capacity() const { return m_p_entries == nullptr ? 0 : m_mask + 1; }
+    std::size_t Capacity() const { return m_capacity; }
+    // The slot a hash starts from: the hash scaled to the capacity (its high bits decide), so the
+    // capacity need not be a power of two and a map sized for a count wastes no half of itself.
+    std::size_t Home(std::uint32_t lk_hash) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(lk_hash) * m_capacity) >> 32);
+    }
+    std::size_t Next(std::size_t lk_i) const { return lk_i + 1 == m_capacity ? 0 : lk_i + 1; }
 
     static std::uint32_t Hash(int lk_left, int lk_right) {
         // Keys of one table are dense and neighbouring pairs share a part: mix both halves into every bit
@@ -129,12 +137,12 @@ private:
         Entry* wkl_p_old = m_p_entries;
         const std::size_t wkl_capacity_old = Capacity();
         m_p_entries = wkl_p_new;
-        m_mask = lk_capacity - 1;
+        m_capacity = lk_capacity;
         for (std::size_t wkl_j = 0; wkl_j < wkl_capacity_old; ++wkl_j) {
             const Entry& wkl_entry = wkl_p_old[wkl_j];
             if (wkl_entry.m_value == 0) continue;
-            std::size_t wkl_i = wkl_entry.m_hash & m_mask;
-            while (m_p_entries[wkl_i].m_value != 0) wkl_i = (wkl_i + 1) & m_mask;
+            std::size_t wkl_i = Home(wkl_entry.m_hash);
+            while (m_p_entries[wkl_i].m_value != 0) wkl_i = Next(wkl_i);
             m_p_entries[wkl_i] = wkl_entry;
         }
         Free_entries(wkl_p_old, wkl_capacity_old);
@@ -160,15 +168,15 @@ private:
 
     void Take(Pair_map& lk_other) {
         m_p_entries = lk_other.m_p_entries;
-        m_mask = lk_other.m_mask;
+        m_capacity = lk_other.m_capacity;
         m_cnt = lk_other.m_cnt;
         lk_other.m_p_entries = nullptr;
-        lk_other.m_mask = 0;
+        lk_other.m_capacity = 0;
         lk_other.m_cnt = 0;
     }
 
     Entry* m_p_entries = nullptr;
-    std::size_t m_mask = 0;  // capacity - 1; the capacity is a power of two
+    std::size_t m_capacity = 0;  // slots; at most 2^32 (Home scales a 32-bit hash)
     std::size_t m_cnt = 0;
 };
 
