@@ -15,6 +15,7 @@
 #include "foundation/record.h"
 #include "foundation/run_log.h"
 #include "foundation/t_list.h"
+#include "platform/background_writer.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -24,6 +25,8 @@ namespace {
 
 // Bytes moved to or from the system at a time.
 constexpr std::size_t kBlock = 64 * 1024;
+// Output goes in larger blocks: each is handed to the writer thread, and fewer hand-overs cost less.
+constexpr std::size_t kBlock_output = 1024 * 1024;
 
 // The longest string the 2-byte length can carry.
 constexpr std::size_t kMax_length_string = 65535;
@@ -188,8 +191,8 @@ struct File0_Class::Impl {
     // Answers false, with errno kept in m_errno, when the system refused the bytes.
     bool Write(const unsigned char* lk_data, std::size_t lk_count) {
         while (lk_count > 0) {
-            if (m_end == kBlock && !Flush()) return false;
-            const std::size_t wkl_take = std::min(lk_count, kBlock - m_end);
+            if (m_end == kBlock_output && !Hand_over()) return false;
+            const std::size_t wkl_take = std::min(lk_count, kBlock_output - m_end);
             std::memcpy(m_buffer.get() + m_end, lk_data, wkl_take);
             m_end += wkl_take;
             lk_data += wkl_take;
@@ -198,7 +201,28 @@ struct File0_Class::Impl {
         return true;
     }
 
+    // A full block goes to the writer thread (started with the first one), and the block written before
+    // comes back to be filled.
+    bool Hand_over() {
+        if (m_p_writer == nullptr) m_p_writer = std::make_unique<Background_writer>(m_fd, kBlock_output);
+        if (!m_p_writer->Hand_over(m_buffer, m_end)) {
+            m_errno = m_p_writer->Error();
+            return false;
+        }
+        m_end = 0;
+        return true;
+    }
+
+    // Writes every byte waiting: a file of less than one block never starts the writer thread.
     bool Flush() {
+        if (m_p_writer != nullptr) {
+            if (m_end > 0 && !Hand_over()) return false;
+            if (!m_p_writer->Wait()) {
+                m_errno = m_p_writer->Error();
+                return false;
+            }
+            return true;
+        }
         std::size_t wkl_done = 0;
         while (wkl_done < m_end) {
             const ssize_t wkl_written = ::write(m_fd, m_buffer.get() + wkl_done, m_end - wkl_done);
@@ -218,6 +242,7 @@ struct File0_Class::Impl {
         bool wkl_ok = true;
         if (m_output) {
             wkl_ok = Flush();
+            m_p_writer.reset();
             if (wkl_ok && !m_path_temp.empty() && ::fsync(m_fd) != 0) {
                 m_errno = errno;
                 wkl_ok = false;
@@ -242,6 +267,7 @@ struct File0_Class::Impl {
 
     // Closes without completing: a temporary file is removed.
     void Discard() {
+        m_p_writer.reset();  // before its file is closed
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
         if (!m_path_temp.empty()) {
@@ -253,9 +279,10 @@ struct File0_Class::Impl {
 
     int m_fd = -1;
     bool m_output = false;
-    std::unique_ptr<unsigned char[]> m_buffer{new unsigned char[kBlock]};
-    std::size_t m_begin = 0;  // input: next unread byte of the buffer
-    std::size_t m_end = 0;    // input: end of the bytes read; output: bytes waiting to be written
+    std::unique_ptr<unsigned char[]> m_buffer{new unsigned char[kBlock_output]};
+    std::unique_ptr<Background_writer> m_p_writer;  // output of more than one block
+    std::size_t m_begin = 0;                        // input: next unread byte of the buffer
+    std::size_t m_end = 0;  // input: end of the bytes read; output: bytes waiting to be written
     std::uint64_t m_size = 0;
     std::uint64_t m_pulled = 0;  // bytes taken from the file so far
     std::filesystem::path m_path;
@@ -478,7 +505,7 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
     };
     Impl& wkl_impl = *m_impl;
     for (std::size_t wkl_n = 0; wkl_n < lk_cnt;) {
-        if (!wkl_impl.Is_open() || !wkl_impl.m_output || kBlock - wkl_impl.m_end < 4) {
+        if (!wkl_impl.Is_open() || !wkl_impl.m_output || kBlock_output - wkl_impl.m_end < 4) {
             // The block is full (or the file not open for writing, which Write_bytes reports).
             unsigned char wkl_bytes[4];
             Put(wkl_bytes, lk_p_values[wkl_n++]);
@@ -487,7 +514,7 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
             continue;
         }
         // Most of a dictionary is integers: as many as the block has room for go straight into it.
-        const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock - wkl_impl.m_end) / 4);
+        const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock_output - wkl_impl.m_end) / 4);
         unsigned char* wkl_p_out = wkl_impl.m_buffer.get() + wkl_impl.m_end;
         for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i)
             Put(wkl_p_out + 4 * wkl_i, lk_p_values[wkl_n + wkl_i]);

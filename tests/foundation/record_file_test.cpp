@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -292,6 +293,43 @@ TEST_F(RecordFileTest, ReplacedFileKeepsItsOldBytesUntilClose) {
     }
     std::sort(wkl_names.begin(), wkl_names.end());
     EXPECT_EQ(wkl_names, (std::vector<std::string>{"Log101.txt", "Log101Wide.txt", "dict.rec"}));
+}
+
+TEST_F(RecordFileTest, FileOfManyBlocksIsWrittenWholeAndInOrderAndReplacesTheOldOneAtClose) {
+    // More than three output blocks, with strings and integers crossing the block ends.
+    m_folder.Write("big.rec", "old contents");
+    constexpr std::uint32_t kCnt = 1000000;
+    std::vector<std::uint32_t> wkl_values(kCnt);
+    for (std::uint32_t i = 0; i < kCnt; ++i) wkl_values[i] = i * 2654435761u;
+    std::int64_t wkl_bytes = 0;
+    {
+        File0_Class wkl_out;
+        wkl_out.Open(kWrite_binary, "big.rec", Report_site{"Test::Write"});
+        std::string wkl_text = "abc";
+        for (std::uint32_t i = 0; i < kCnt; i += 1000) {
+            wkl_out.Write_ints(wkl_values.data() + i, 999);
+            wkl_out.Read_Write_int(kDirection_write, wkl_values[i + 999], "m_int_1");
+            wkl_out.Read_Write_CString(kDirection_write, wkl_text, "m_CString");
+        }
+        EXPECT_EQ(m_folder.Read("big.rec"), "old contents");
+        wkl_out.Close();
+        wkl_bytes = wkl_out.m_cnt_output;
+    }
+    EXPECT_EQ(wkl_bytes, std::int64_t{kCnt} * 4 + (kCnt / 1000) * 5);
+    File0_Class wkl_in;
+    wkl_in.Open(kRead_binary, "big.rec", Report_site{"Test::Read"});
+    EXPECT_EQ(wkl_in.Remaining_input(), static_cast<std::uint64_t>(wkl_bytes));
+    for (std::uint32_t i = 0; i < kCnt; ++i) {
+        std::uint32_t wkl_value = 0;
+        wkl_in.Read_Write_int(kDirection_read, wkl_value, "m_int_1");
+        ASSERT_EQ(wkl_value, wkl_values[i]) << i;
+        if (i % 1000 == 999) {
+            std::string wkl_text;
+            wkl_in.Read_Write_CString(kDirection_read, wkl_text, "m_CString");
+            ASSERT_EQ(wkl_text, "abc") << i;
+        }
+    }
+    EXPECT_EQ(wkl_in.Remaining_input(), 0u);
 }
 
 TEST_F(RecordFileTest, KeepModeWritesOverTheStartInPlace) {
