@@ -453,6 +453,10 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
             return 1;
         }
     }
+    // Every string has all its documents now.
+    T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_tables.m_p_table_Link_2_Word;
+    for (int wkl_key = 1; wkl_key <= wkl_table_2.m_index_last; ++wkl_key)
+        wkl_table_2[wkl_key].m_T_list_no_file_bunsyou.Shrink_to_fit();
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (1)　- (Bind処理)　"_sj);
 
     lk_progress.Post_caption("第三段階 (2) - (区切り間文字列 処理) / 第七段階"_sj);

@@ -124,6 +124,17 @@ public:
         wkl_record.m_cnt_used = wkl_pair.m_cnt_used;
         return wkl_record;
     }
+    // Gives a block back the room it grew beyond its pairs (blocks double as pairs arrive): once a word
+    // has all its documents, the rest of the run can use that memory.
+    void Shrink_to_fit() {
+        Head* wkl_p_block = Block();
+        if (wkl_p_block == nullptr || wkl_p_block->m_capacity == wkl_p_block->m_cnt) return;
+        const int wkl_cnt = wkl_p_block->m_cnt;
+        wkl_p_block = key_list_detail::Resize_block<Head, Document_pair>(wkl_p_block, wkl_cnt,
+                                                                         "Document_pairs::Shrink");
+        wkl_p_block->m_capacity = wkl_cnt;
+        Set_block(wkl_p_block);
+    }
     // Frees the pairs: the list is empty again.
     void Clear() {
         std::free(Block());

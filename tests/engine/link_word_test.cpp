@@ -92,6 +92,11 @@ TEST(DocumentPairsTest, CountsEveryPairAsTheRecordListDoes) {
         Pairs_and_records wkl_word;
         Drive(wkl_word, wkl_random, 3000);
         wkl_word.Expect_same("after the first word's occurrences");
+        // A block given back its spare room holds the same pairs and grows again as before.
+        wkl_word.m_pairs.Shrink_to_fit();
+        wkl_word.Expect_same("after shrinking");
+        Drive(wkl_word, wkl_random, 300);
+        wkl_word.Expect_same("after more occurrences once shrunk");
 
         // Into a table slot and on: the copy must carry the counts and go on counting the same way.
         Pairs_and_records wkl_slot;
@@ -105,13 +110,13 @@ TEST(DocumentPairsTest, CountsEveryPairAsTheRecordListDoes) {
 // A list of one pair keeps it in place; the steps that leave that state (a second document, a second
 // copy of the same document, a copy of the whole list) must count as the record list counts. Steps:
 // "n<d>" one occurrence in document d, "t<d>" a record of document d added by Add_T, "c" the list copied
-// into a fresh one that goes on.
+// into a fresh one that goes on, "s" the list's spare room given back.
 TEST(DocumentPairsTest, ShortListsCountAsTheRecordListDoes) {
     const std::vector<std::vector<std::string>> kCases = {
         {"n1", "n1", "n1"},       {"n1", "n2", "n1", "n2"}, {"t1", "n1"},
         {"n1", "t1", "n1", "n1"}, {"n1", "t2", "n1", "n2"}, {"n1", "c", "n1", "n2"},
         {"n1", "c", "t1", "n1"},  {"n1", "n2", "c", "n1"},  {"c", "n1"},
-        {"t1", "t1", "c", "n1"},
+        {"t1", "t1", "c", "n1"},  {"n1", "s", "n1"},        {"n1", "n2", "n3", "s", "n1", "n4"},
     };
     for (const auto& wkl_steps : kCases) {
         auto wkl_p_lists = std::make_unique<Pairs_and_records>();
@@ -122,6 +127,8 @@ TEST(DocumentPairsTest, ShortListsCountAsTheRecordListDoes) {
                 auto wkl_p_copy = std::make_unique<Pairs_and_records>();
                 wkl_p_copy->Copy_from(*wkl_p_lists);
                 wkl_p_lists = std::move(wkl_p_copy);
+            } else if (wkl_step == "s") {
+                wkl_p_lists->m_pairs.Shrink_to_fit();
             } else if (wkl_step[0] == 'n') {
                 wkl_p_lists->Add_Not_Dupli((wkl_step[1] - '0') * 1000);
             } else {
