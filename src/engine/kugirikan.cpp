@@ -155,15 +155,25 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
         std::size_t wkl_index = 0;
         const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
-        constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
-        while (wkl_index < wkl_cnt_item) {
-            // A new run reads the kind and length of its right word, a load from the large string
-            // table: a miss, unless asked for ahead.
-            if (wkl_index + kAhead < wkl_cnt_item) {
-                const int wkl_no_ahead = lk_1_stream[wkl_index + kAhead].m_no_word_bind;
-                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
-                    __builtin_prefetch(&wkl_table_2[wkl_no_ahead]);
+        // A new run reads the kind and length of its right word, a load from the large string table: a
+        // miss, unless asked for ahead. A second cursor steps from word to word as the walk does, this
+        // many words ahead of it, and asks for each word's string.
+        constexpr int kWords_ahead = 8;
+        std::size_t wkl_index_ahead = 0;
+        const auto Step_ahead = [&] {
+            if (wkl_index_ahead >= wkl_cnt_item) return;
+            const int wkl_no_ahead = lk_1_stream[wkl_index_ahead].m_no_word_bind;
+            if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last) {
+                // A slot may straddle two cache lines; its length is in its last bytes.
+                const char* const wkl_p_slot = reinterpret_cast<const char*>(&wkl_table_2[wkl_no_ahead]);
+                __builtin_prefetch(wkl_p_slot);
+                __builtin_prefetch(wkl_p_slot + sizeof(Link_2_Word) - 1);
             }
+            wkl_index_ahead += lk_1_stream.Len_bound(wkl_index_ahead);
+        };
+        for (int wkl_k = 0; wkl_k < kWords_ahead; ++wkl_k) Step_ahead();
+        while (wkl_index < wkl_cnt_item) {
+            Step_ahead();
             const Stream_item& wkl_item = lk_1_stream[wkl_index];
             // The length from the stream: no word is looked up in the large string table.
             const std::size_t wkl_len = lk_1_stream.Len_bound(wkl_index);
