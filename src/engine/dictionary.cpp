@@ -201,7 +201,14 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
                              const auto& lk_parts_of) {
         lk_map = Pair_map();
         lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1));
+        // Each pair lands at random in a map far larger than the caches: where the pair some slots on
+        // will land is asked for now, so the misses overlap.
+        constexpr int kAhead = 16;
         for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
+            if (wkl_index + kAhead <= lk_table.m_index_last) {
+                const Link_2_Word& wkl_ahead = lk_table[wkl_index + kAhead];
+                lk_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
+            }
             const Link_2_Word& wkl_word = lk_table[wkl_index];
             if (wkl_word.m_no_word_left != 0)
                 lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key, lk_parts_of);
