@@ -141,17 +141,14 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
         for (int wkl_index = 1; wkl_index <= lk_table.m_index_last; ++wkl_index) {
             if constexpr (std::is_same_v<Word, Link_2_Word>) {
                 // The length of a right part is read from a slot anywhere in the tables: asked for some
-                // slots ahead, both cache lines of it.
+                // slots ahead.
                 constexpr int kAhead = 16;
                 int wkl_kind_ahead = 0;
                 int wkl_index_ahead = 0;
                 if (wkl_index + kAhead <= lk_table.m_index_last) {
                     const int wkl_no_ahead = lk_table[wkl_index + kAhead].m_no_word_right;
                     if (Find_slot(lk_tables, wkl_no_ahead, wkl_kind_ahead, wkl_index_ahead)) {
-                        const auto* wkl_p_slot =
-                            reinterpret_cast<const char*>(lk_tables.Return_p_word(wkl_no_ahead));
-                        __builtin_prefetch(wkl_p_slot);
-                        __builtin_prefetch(wkl_p_slot + sizeof(Link_2_Word) - 1);
+                        Prefetch_slot(lk_tables.Return_p_word(wkl_no_ahead));
                     }
                 }
             }

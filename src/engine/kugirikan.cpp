@@ -164,10 +164,7 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
             if (wkl_index_ahead >= wkl_cnt_item) return;
             const int wkl_no_ahead = lk_1_stream[wkl_index_ahead].m_no_word_bind;
             if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last) {
-                // A slot may straddle two cache lines; its length is in its last bytes.
-                const char* const wkl_p_slot = reinterpret_cast<const char*>(&wkl_table_2[wkl_no_ahead]);
-                __builtin_prefetch(wkl_p_slot);
-                __builtin_prefetch(wkl_p_slot + sizeof(Link_2_Word) - 1);
+                Prefetch_slot(&wkl_table_2[wkl_no_ahead]);
             }
             wkl_index_ahead += lk_1_stream.Len_bound(wkl_index_ahead);
         };

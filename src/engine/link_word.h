@@ -218,6 +218,14 @@ public:
 static_assert(sizeof(Link_2_Word) == 80,
               "a word slot must stay 80 bytes: the runs of words fill tens of millions");
 
+// Asks for a word slot ahead of its use, both cache lines it may straddle (a slot is not line-aligned,
+// and its length, which most readers want, is in its last bytes).
+inline void Prefetch_slot(const Link_Word_Basis* lk_p_word) {
+    const auto* wkl_p = reinterpret_cast<const char*>(lk_p_word);
+    __builtin_prefetch(wkl_p);
+    __builtin_prefetch(wkl_p + sizeof(Link_2_Word) - 1);
+}
+
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();
 
