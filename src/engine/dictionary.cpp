@@ -143,10 +143,10 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
                 // The length of a right part is read from a slot anywhere in the tables: asked for some
                 // slots ahead.
                 constexpr int kAhead = 16;
-                int wkl_kind_ahead = 0;
-                int wkl_index_ahead = 0;
                 if (wkl_index + kAhead <= lk_table.m_index_last) {
                     const int wkl_no_ahead = lk_table[wkl_index + kAhead].m_no_word_right;
+                    int wkl_kind_ahead = 0;
+                    int wkl_index_ahead = 0;
                     if (Find_slot(lk_tables, wkl_no_ahead, wkl_kind_ahead, wkl_index_ahead)) {
                         Prefetch_slot(lk_tables.Return_p_word(wkl_no_ahead));
                     }

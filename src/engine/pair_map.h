@@ -44,9 +44,7 @@ public:
         for (std::size_t wkl_i = Home(wkl_hash);; wkl_i = Next(wkl_i)) {
             const Entry& wkl_entry = m_p_entries[wkl_i];
             if (wkl_entry.m_value == 0) return 0;
-            if (wkl_entry.m_hash == wkl_hash &&
-                lk_parts_of(wkl_entry.m_value) == std::pair{lk_left, lk_right})
-                return wkl_entry.m_value;
+            if (Holds(wkl_entry, wkl_hash, lk_left, lk_right, lk_parts_of)) return wkl_entry.m_value;
         }
     }
     // Asks for the cache line where (lk_left, lk_right) would be found or stored: a large map is a miss
@@ -68,8 +66,7 @@ public:
         std::size_t wkl_i = Home(wkl_hash);
         while (m_p_entries[wkl_i].m_value != 0) {
             Entry& wkl_entry = m_p_entries[wkl_i];
-            if (wkl_entry.m_hash == wkl_hash &&
-                lk_parts_of(wkl_entry.m_value) == std::pair{lk_left, lk_right}) {
+            if (Holds(wkl_entry, wkl_hash, lk_left, lk_right, lk_parts_of)) {
                 wkl_entry.m_value = lk_value;
                 return;
             }
@@ -102,6 +99,13 @@ private:
         std::uint32_t m_hash;  // of the pair
         std::int32_t m_value;  // 0 = free slot
     };
+
+    // Whether a used entry is the one of (lk_left, lk_right), whose hash is lk_hash.
+    template <class Parts_of>
+    static bool Holds(const Entry& lk_entry, std::uint32_t lk_hash, int lk_left, int lk_right,
+                      const Parts_of& lk_parts_of) {
+        return lk_entry.m_hash == lk_hash && lk_parts_of(lk_entry.m_value) == std::pair{lk_left, lk_right};
+    }
 
     std::size_t Capacity() const { return m_capacity; }
     // The slot a hash starts from: the hash scaled to the capacity (its high bits decide), so the

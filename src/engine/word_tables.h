@@ -61,22 +61,16 @@ struct Word_tables {
 
     // The parts of the word a key names, for the pair maps (which keep only a pair's hash): a key of the
     // string table is its slot, a key of the between-delimiters table is -slot - 100000.
-    struct Parts_of_string {
+    template <bool kRuns>
+    struct Parts_of_key {
         const T_Array_Save<Link_2_Word>* m_p_table;
         std::pair<int, int> operator()(int lk_no_key) const {
-            const Link_2_Word& wkl_word = (*m_p_table)[lk_no_key];
+            const Link_2_Word& wkl_word = (*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key];
             return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
         }
     };
-    struct Parts_of_run {
-        const T_Array_Save<Link_2_Word>* m_p_table;
-        std::pair<int, int> operator()(int lk_no_key) const {
-            const Link_2_Word& wkl_word = (*m_p_table)[-lk_no_key - 100000];
-            return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
-        }
-    };
-    Parts_of_string Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
-    Parts_of_run Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }
+    Parts_of_key<false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
+    Parts_of_key<true> Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }
     // Key of the bound word made of (lk_left, lk_right) in the string table, or 0.
     int Find_bound(int lk_left, int lk_right) const {
         return m_map_no_key_2int.Find(lk_left, lk_right, Parts_of_strings());
