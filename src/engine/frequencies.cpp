@@ -64,7 +64,7 @@ void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2
             const Stream_item& wkl_ahead = wkl_items[wkl_n + kAhead];
             if (lk_1_stream.Len_bound(wkl_n + kAhead) > 1 && wkl_ahead.m_no_word_bind > 0 &&
                 wkl_ahead.m_no_word_bind <= wkl_index_last)
-                __builtin_prefetch(&wkl_table_2[wkl_ahead.m_no_word_bind]);
+                Prefetch_slot(&wkl_table_2[wkl_ahead.m_no_word_bind]);
         }
         const Stream_item& wkl_item = wkl_items[wkl_n];
         // The length from the stream: the large string table is looked at only for a string that needs
