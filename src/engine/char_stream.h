@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/defines.h"
@@ -106,18 +107,36 @@ public:
         return static_cast<std::uint32_t>(m_no_line.At(lk_index));
     }
 
-    std::size_t Size() const { return m_items.size(); }
+    // Items in the stream (characters of the kept text once the items are given up).
+    std::size_t Size() const { return m_sw_text_only ? m_text.size() : m_items.size(); }
     // Characters of the string bound at lk_index (its extent: one item per character); 1 where none is.
     std::size_t Len_bound(std::size_t lk_index) const { return m_items[lk_index].m_len_bound; }
     Stream_item& operator[](std::size_t lk_index) { return m_items[lk_index]; }
     const Stream_item& operator[](std::size_t lk_index) const { return m_items[lk_index]; }
     const std::vector<Stream_item, Huge_page_allocator<Stream_item>>& Items() const { return m_items; }
 
+    // After the bind only the text list reads the stream, and only its characters: the items (twelve
+    // bytes a character) give way to lk_text, the character of every item in order (two bytes).
+    void Keep_text_only(std::u16string lk_text) {
+        m_warm_ahead.Stop();
+        m_text = std::move(lk_text);
+        m_sw_text_only = true;
+        decltype(m_items)().swap(m_items);
+        m_no_file_bunsyou = Stepwise_number();
+        m_no_line = Stepwise_number();
+    }
+    // true once Keep_text_only has replaced the items.
+    bool Is_text_only() const { return m_sw_text_only; }
+    // The characters of the items, once they are all that is kept.
+    const std::u16string& Text() const { return m_text; }
+
     // The name of the document being read, for messages.
     std::string m_name;
 
 private:
     std::vector<Stream_item, Huge_page_allocator<Stream_item>> m_items;
+    std::u16string m_text;
+    bool m_sw_text_only = false;
     Stepwise_number m_no_file_bunsyou;
     Stepwise_number m_no_line;
     // Fresh pages of a large reserved stream, asked for ahead of the items appended; declared after the

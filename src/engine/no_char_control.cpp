@@ -25,9 +25,21 @@ std::string Date_time_now() {
     return Format_date(wkl_now) + " " + Format_time(wkl_now);
 }
 
-std::uint32_t Tick_now() { return Get_platform().m_p_clock->Tick_ms(); }
+std::uint32_t Tick_now() {
+    return Get_platform().m_p_clock->Tick_ms();
+}
 
-std::string On_off_text(int lk_sw) { return lk_sw == 1 ? " : (ON) " : " : (OFF) "; }
+std::string On_off_text(int lk_sw) {
+    return lk_sw == 1 ? " : (ON) " : " : (OFF) ";
+}
+
+void Keep_stream_text_only(Char_stream& lk_stream, const T_Array_Save<Link_1_Word>& lk_table_1) {
+    if (lk_stream.Is_text_only()) return;
+    std::u16string wkl_text(lk_stream.Size(), u'\0');
+    for (std::size_t wkl_i = 0; wkl_i < wkl_text.size(); ++wkl_i)
+        wkl_text[wkl_i] = lk_table_1[-lk_stream[wkl_i].m_no_word].m_WCHAR;
+    lk_stream.Keep_text_only(std::move(wkl_text));
+}
 
 }  // namespace
 
@@ -87,6 +99,8 @@ int No_Char_Control::Run(Progress& lk_progress) {
     // Runs are looked up by their parts only while they are counted (and when a dictionary is read): the
     // map goes before the link lists are made, the step where the run's memory peaks.
     m_tables.m_map_no_key_2int_kugiri = Pair_map();
+    // Only the debug list reads the items after the bind; the text list needs their characters alone.
+    if (m_common.m_debug_mode != "ON") Keep_stream_text_only(m_stream, *m_tables.m_p_table_Link_1_Word);
     Post(lk_progress, 4, "第四段階 (Link ポインターList 作成) / 第七段階"_sj);
     Make_Link_Pointer_List(m_tables);
     m_timer.Log_elapsed(kFunction, "　第四段階　Link ポインターList 作成　"_sj);
@@ -158,12 +172,13 @@ void No_Char_Control::Stage_dictionary(Progress& /*lk_progress*/) {
 
 void No_Char_Control::Finish(Progress& lk_progress) {
     const std::uint32_t wkl_seconds = (Tick_now() - m_time_start) / 1000;
-    Log_entry(kMarker_info, kFunction) << " 経過時間　 = "_sj << wkl_seconds / 60 << "分  "_sj << wkl_seconds % 60
-                                       << "秒"_sj;
+    Log_entry(kMarker_info, kFunction)
+        << " 経過時間　 = "_sj << wkl_seconds / 60 << "分  "_sj << wkl_seconds % 60 << "秒"_sj;
     m_date_time_end = Date_time_now();
     Log_entry(kMarker_info, kFunction) << " 終了時間　 = "_sj << m_date_time_end;
-    Get_platform().m_p_launcher->Run_command(m_common.m_file_excel_out == "DUMMY" ? "START 作成履歴文書V04.xlsm"_sj
-                                                                                  : "START 作成Zelmora表V04.xlsm"_sj);
+    Get_platform().m_p_launcher->Run_command(m_common.m_file_excel_out == "DUMMY"
+                                                 ? "START 作成履歴文書V04.xlsm"_sj
+                                                 : "START 作成Zelmora表V04.xlsm"_sj);
     lk_progress.Post_caption(Caption_end_marker());
     m_common.m_sw_complete = 1;
 }
@@ -185,7 +200,8 @@ void No_Char_Control::Write_settings_header() const {
          (c.m_sw_use_dictionary >= 1 && c.m_sw_use_dictionary <= 3 ? wkl_use[c.m_sw_use_dictionary] : ""));
     line(" * Input File Name\t: " + c.m_name_file_input);
     line(" * Select Suffix\t: " + c.m_suffix_select);
-    const char* wkl_code[] = {"", " :  (SJIS CODE)\t ", " :  (UNI CODE : UTF16)\t ", " :  (UNI CODE : UTF8)\t "};
+    const char* wkl_code[] = {"", " :  (SJIS CODE)\t ", " :  (UNI CODE : UTF16)\t ",
+                              " :  (UNI CODE : UTF8)\t "};
     line(" * Input Code\t\t: " + number(c.m_code_char_input) +
          (c.m_code_char_input >= 1 && c.m_code_char_input <= 3 ? wkl_code[c.m_code_char_input] : ""));
     line(" * Limit Link_1 Word\t: " + number(c.m_limit_Table_Link_1_Word));
@@ -214,7 +230,8 @@ void No_Char_Control::Write_settings_header() const {
     line(" * 禁止語 使用 SW\t: "_sj + number(c.m_sw_inhibit) + On_off_text(c.m_sw_inhibit));
     if (c.m_sw_inhibit == 1) line(" * 先頭　禁止語 File　　: "_sj + c.m_name_file_inhibit);
     line(" * 改行/TAB/space Omit 使用 SW\t: "_sj + number(c.m_sw_omit_NL) + On_off_text(c.m_sw_omit_NL));
-    line(" * 区切文字間　文字列　作成 SW\t: "_sj + number(c.m_sw_kugiri_string) + On_off_text(c.m_sw_kugiri_string));
+    line(" * 区切文字間　文字列　作成 SW\t: "_sj + number(c.m_sw_kugiri_string) +
+         On_off_text(c.m_sw_kugiri_string));
     line(" * 共通　校正Check 使用 SW\t: "_sj + number(c.m_sw_err_com) + On_off_text(c.m_sw_err_com));
     if (c.m_sw_err_com == 1) line(" * 共通　校正Check 定義 File　　: "_sj + c.m_file_data_err_com);
     line(" * 専用　校正Check 使用 SW\t: "_sj + number(c.m_sw_err_uniq) + On_off_text(c.m_sw_err_uniq));

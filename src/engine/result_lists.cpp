@@ -535,22 +535,30 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
             std::vector<std::string> wkl_texts_char(static_cast<std::size_t>(wkl_cnt_char));
             std::vector<char> wkl_sw_made(static_cast<std::size_t>(wkl_cnt_char), 0);
             std::string wkl_block;
-            for (const Stream_item& wkl_item : lk_sources.m_stream.Items()) {
-                const int wkl_index = -wkl_item.m_no_word;
+            const auto Append_char = [&](int lk_no_word) {
+                const int wkl_index = -lk_no_word;
                 if (wkl_index >= 1 && wkl_index < wkl_cnt_char) {
                     const auto wkl_i = static_cast<std::size_t>(wkl_index);
                     if (wkl_sw_made[wkl_i] == 0) {
-                        wkl_texts_char[wkl_i] = Text_of(wkl_tables, wkl_item.m_no_word, 2);
+                        wkl_texts_char[wkl_i] = Text_of(wkl_tables, lk_no_word, 2);
                         wkl_sw_made[wkl_i] = 1;
                     }
                     wkl_block += wkl_texts_char[wkl_i];
                 } else {
-                    wkl_block += Text_of(wkl_tables, wkl_item.m_no_word, 2);
+                    wkl_block += Text_of(wkl_tables, lk_no_word, 2);
                 }
                 if (wkl_block.size() >= 65536) {
                     lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
                     wkl_block.clear();
                 }
+            };
+            const Char_stream& wkl_stream = lk_sources.m_stream;
+            if (wkl_stream.Is_text_only()) {
+                // Every character of the text is registered; its text is that of its single-character word.
+                for (const char16_t wkl_char : wkl_stream.Text())
+                    Append_char(wkl_tables.m_map_no_key_wchar.Find(wkl_char));
+            } else {
+                for (const Stream_item& wkl_item : wkl_stream.Items()) Append_char(wkl_item.m_no_word);
             }
             lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
             return 1;

@@ -410,6 +410,10 @@ TEST_F(ResultListTest, InputListLayoutThreeShowsKeysUnsigned) {
 
 TEST_F(ResultListTest, StreamAsOneLine) {
     EXPECT_EQ(Write(4), "ab\\nab");
+    // After the bind the run keeps only the characters; the line is the same.
+    m_stream.Keep_text_only(u"ab\nab");
+    EXPECT_EQ(m_stream.Size(), 5u);
+    EXPECT_EQ(Write(4), "ab\\nab");
 }
 
 TEST_F(ResultListTest, VariationListEmptyShowsTheLimits) {
