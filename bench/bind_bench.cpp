@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corpus.h"
@@ -61,19 +62,28 @@ struct Result {
     std::uint64_t m_digest = 0;          // of every field the tables keep, to compare builds with
 };
 
+// The exclusive frequencies of a word; a run has none (its record gives 0 for both).
+std::pair<int, int> Hindo_2(const Link_2_Word& lk_word) {
+    return {lk_word.m_hindo_konkai_2, lk_word.m_hindo_ruikei_2};
+}
+std::pair<int, int> Hindo_2(const Link_Run&) {
+    return {0, 0};
+}
+
 // Mixes the fields of every entry of lk_table after slot 0 (with their document pairs) into lk_digest.
-void Mix_table(const T_Array_Save<Link_2_Word>& lk_table, std::uint64_t& lk_digest) {
+template <class T>
+void Mix_table(const T_Array_Save<T>& lk_table, std::uint64_t& lk_digest) {
     const auto Mix = [&](std::int64_t lk_value) {
         lk_digest = (lk_digest ^ static_cast<std::uint64_t>(lk_value)) * 0x100000001B3ull;
     };
     for (int i = 1; i <= lk_table.m_index_last; ++i) {
-        const Link_2_Word& word = lk_table[i];
-        for (const std::int64_t value :
-             {std::int64_t{word.m_no_key}, std::int64_t{word.m_no_word_left},
-              std::int64_t{word.m_no_word_right}, std::int64_t{word.m_T_len_key},
-              std::int64_t{word.m_attribute_word}, std::int64_t{word.m_cnt_add},
-              std::int64_t{word.m_cnt_used}, std::int64_t{word.m_flg_error},
-              std::int64_t{word.m_hindo_konkai_2}, std::int64_t{word.m_hindo_ruikei_2}})
+        const T& word = lk_table[i];
+        const auto [konkai_2, ruikei_2] = Hindo_2(word);
+        for (const std::int64_t value : {std::int64_t{word.m_no_key}, std::int64_t{word.m_no_word_left},
+                                         std::int64_t{word.m_no_word_right}, std::int64_t{word.m_T_len_key},
+                                         std::int64_t{word.m_attribute_word}, std::int64_t{word.m_cnt_add},
+                                         std::int64_t{word.m_cnt_used}, std::int64_t{word.m_flg_error},
+                                         std::int64_t{konkai_2}, std::int64_t{ruikei_2}})
             Mix(value);
         for (const Document_pair& pair : word.m_T_list_no_file_bunsyou) {
             Mix(pair.m_int_1);
@@ -145,7 +155,7 @@ Result Run_bind(const Document_list& lk_documents) {
     Take_time(1);
     Set_word_ganyu(corpus.stream, corpus.tables, settings.m_limit_bind);
     Take_time(2);
-    const T_Array_Save<Link_2_Word>& runs = *corpus.tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const T_Array_Save<Link_Run>& runs = *corpus.tables.m_p_table_Link_2_Word_Kugirimojikan;
     for (int i = 1; i <= runs.m_index_last; ++i) {
         ++result.m_cnt_runs;
         result.m_sum_runs += runs[i].m_cnt_add;
@@ -153,7 +163,7 @@ Result Run_bind(const Document_list& lk_documents) {
             static_cast<std::uint64_t>(runs[i].m_T_list_no_file_bunsyou.size());
         if (runs[i].m_T_list_no_file_bunsyou.size() > 1) ++result.m_cnt_run_blocks;
     }
-    result.m_bytes_run_slots = static_cast<std::uint64_t>(runs.m_index_last + 1) * sizeof(Link_2_Word);
+    result.m_bytes_run_slots = static_cast<std::uint64_t>(runs.m_index_last + 1) * sizeof(Link_Run);
     result.m_bytes_run_map = corpus.tables.m_map_no_key_2int_kugiri.Ref_bytes();
     result.m_digest = 0xCBF29CE484222325ull;
     Mix_table(runs, result.m_digest);
@@ -303,8 +313,10 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(bind.m_cnt_items), kDocuments, kLimit_bind,
                     kLimit_length);
         Print("bind (1)", bind, mb);
-        std::printf("                %llu document pairs in the bound words (%zu bytes a word slot)\n",
-                    static_cast<unsigned long long>(bind.m_cnt_document_pairs), sizeof(Link_2_Word));
+        std::printf(
+            "                %llu document pairs in the bound words (%zu bytes a word slot, %zu a run)\n",
+            static_cast<unsigned long long>(bind.m_cnt_document_pairs), sizeof(Link_2_Word),
+            sizeof(Link_Run));
         static const char* const kStage_names[3] = {"runs (2)", "exclusive (3)", "contained (4)"};
         double seconds_later = 0;
         for (int stage = 0; stage < 3; ++stage) {

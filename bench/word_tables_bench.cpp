@@ -247,8 +247,9 @@ void Table_slots(benchmark::State& lk_state) {
     }
     lk_state.counters["sizeof_Link_1_Word"] = sizeof(Link_1_Word);
     lk_state.counters["sizeof_Link_2_Word"] = sizeof(Link_2_Word);
+    lk_state.counters["sizeof_Link_Run"] = sizeof(Link_Run);
     lk_state.counters["created_MB"] = wkl_created / 1e6;
-    lk_state.counters["reserved_MB"] = 2.0 * kLimit * sizeof(Link_2_Word) / 1e6;
+    lk_state.counters["reserved_MB"] = kLimit * (sizeof(Link_2_Word) + sizeof(Link_Run)) / 1e6;
     lk_state.counters["resident_B_per_word"] = wkl_per_word;
     lk_state.counters["peak_resident_MB"] = Read_status_bytes("VmHWM") / 1e6;
 }

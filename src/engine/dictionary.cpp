@@ -114,7 +114,7 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
                        std::string(lk_name_table) + " slot " + std::to_string(lk_index) + " " + lk_field +
                            " : " + std::to_string(lk_value));
     };
-    const auto Check_documents = [&](const Link_Word_Basis& lk_word, const char* lk_name_table,
+    const auto Check_documents = [&](const Link_Entry_Basis& lk_word, const char* lk_name_table,
                                      int lk_index) {
         for (const Document_pair& wkl_pair : lk_word.m_T_list_no_file_bunsyou) {
             if (wkl_pair.m_int_1 >= 0 &&
@@ -132,14 +132,15 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
         // The placeholders' keys (0 and 0x80000000) are the only ones with no low 31 bits.
         if ((static_cast<std::uint32_t>(lk_table[0].m_no_key) & 0x7FFFFFFFu) != 0)
             Report_field(lk_name_table, 0, "m_no_key", lk_table[0].m_no_key);
-        if constexpr (std::is_same_v<Word, Link_2_Word>) {
+        constexpr bool kBound = !std::is_same_v<Word, Link_1_Word>;
+        if constexpr (kBound) {
             if (lk_table[0].m_no_word_left != 0)
                 Report_field(lk_name_table, 0, "m_no_word_left", lk_table[0].m_no_word_left);
             if (lk_table[0].m_no_word_right != 0)
                 Report_field(lk_name_table, 0, "m_no_word_right", lk_table[0].m_no_word_right);
         }
         for (int wkl_index = 1; wkl_index <= lk_table.m_index_last; ++wkl_index) {
-            if constexpr (std::is_same_v<Word, Link_2_Word>) {
+            if constexpr (kBound) {
                 // The length of a right part is read from a slot anywhere in the tables: asked for some
                 // slots ahead.
                 constexpr int kAhead = 16;
@@ -148,7 +149,7 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
                     int wkl_kind_ahead = 0;
                     int wkl_index_ahead = 0;
                     if (Find_slot(lk_tables, wkl_no_ahead, wkl_kind_ahead, wkl_index_ahead)) {
-                        Prefetch_slot(lk_tables.Return_p_word(wkl_no_ahead));
+                        Prefetch_slot(lk_tables.Return_p_entry(wkl_no_ahead));
                     }
                 }
             }
@@ -158,11 +159,14 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
             Check_documents(wkl_word, lk_name_table, wkl_index);
             int wkl_kind_part = 0;
             int wkl_index_part = 0;
-            for (const int wkl_no_ganyu : wkl_word.Lists().m_T_list_no_word_ganyu) {
-                if (!Find_slot(lk_tables, wkl_no_ganyu, wkl_kind_part, wkl_index_part))
-                    Report_field(lk_name_table, wkl_index, "m_T_list_no_word_ganyu", wkl_no_ganyu);
+            // A run has no containing keys (its record is refused when it gives some).
+            if constexpr (!std::is_same_v<Word, Link_Run>) {
+                for (const int wkl_no_ganyu : wkl_word.Lists().m_T_list_no_word_ganyu) {
+                    if (!Find_slot(lk_tables, wkl_no_ganyu, wkl_kind_part, wkl_index_part))
+                        Report_field(lk_name_table, wkl_index, "m_T_list_no_word_ganyu", wkl_no_ganyu);
+                }
             }
-            if constexpr (std::is_same_v<Word, Link_2_Word>) {
+            if constexpr (kBound) {
                 const std::pair<const char*, int> wkl_parts[] = {
                     {"m_no_word_left", wkl_word.m_no_word_left},
                     {"m_no_word_right", wkl_word.m_no_word_right}};
@@ -176,7 +180,7 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
                          wkl_kind_part == Word_tables::kTable_kugiri)) {
                         Report_field(lk_name_table, wkl_index, wkl_field, wkl_no_part);
                     }
-                    wkl_len_parts += lk_tables.Return_p_word(wkl_no_part)->Ref_T_len_key();
+                    wkl_len_parts += lk_tables.Return_p_entry(wkl_no_part)->Ref_T_len_key();
                 }
                 // Texts and the variation check size their work by the stored length.
                 if (wkl_word.m_T_len_key != wkl_len_parts)
@@ -210,8 +214,7 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
     for (int wkl_index = 1; wkl_index <= wkl_table_1.m_index_last; ++wkl_index) {
         lk_tables.m_map_no_key_wchar.Set(wkl_table_1[wkl_index].m_WCHAR, wkl_table_1[wkl_index].m_no_key);
     }
-    const auto Fill_map = [](const T_Array_Save<Link_2_Word>& lk_table, Pair_map& lk_map,
-                             const auto& lk_parts_of) {
+    const auto Fill_map = [](const auto& lk_table, Pair_map& lk_map, const auto& lk_parts_of) {
         lk_map = Pair_map();
         lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1));
         // Each pair lands at random in a map far larger than the caches: where the pair some slots on
@@ -219,10 +222,10 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
         constexpr int kAhead = 16;
         for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
             if (wkl_index + kAhead <= lk_table.m_index_last) {
-                const Link_2_Word& wkl_ahead = lk_table[wkl_index + kAhead];
+                const auto& wkl_ahead = lk_table[wkl_index + kAhead];
                 lk_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
             }
-            const Link_2_Word& wkl_word = lk_table[wkl_index];
+            const auto& wkl_word = lk_table[wkl_index];
             if (wkl_word.m_no_word_left != 0)
                 lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key, lk_parts_of);
         }

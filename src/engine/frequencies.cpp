@@ -37,7 +37,10 @@ void Reset_hindo_konkai(Word_tables& lk_1_tables) {
         lk_word.m_flg_error = SW_NO_ERROR;
     };
     For_each_entry(*lk_1_tables.m_p_table_Link_2_Word, wkl_reset_2);
-    For_each_entry(*lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan, wkl_reset_2);
+    For_each_entry(*lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan, [](Link_Run& lk_run) {
+        lk_run.m_cnt_add = 0;
+        lk_run.m_flg_error = SW_NO_ERROR;
+    });
 }
 
 void Copy_hindo_konkai_2(Word_tables& lk_1_tables) {
@@ -112,7 +115,7 @@ void Add_hindo_ruikei(Word_tables& lk_1_tables) {
     For_each_entry(*lk_1_tables.m_p_table_Link_1_Word, wkl_add_both);
     // Runs of words have no exclusive frequency.
     For_each_entry(*lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan,
-                   [](Link_2_Word& lk_word) { lk_word.m_cnt_used += lk_word.m_cnt_add; });
+                   [](Link_Run& lk_run) { lk_run.m_cnt_used += lk_run.m_cnt_add; });
 }
 
 void Set_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2_tables) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/defines.h"
@@ -54,7 +55,7 @@ void Prefetch_new_runs(const std::vector<Segment_word>& lk_words, std::size_t lk
 int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_first, int lk_limit,
                    Word_tables& lk_tables) {
     Pair_map& wkl_map = lk_tables.m_map_no_key_2int_kugiri;
-    const T_Array_Save<Link_2_Word>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const T_Array_Save<Link_Run>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
     const std::size_t wkl_end = std::min(lk_words.size(), lk_first + static_cast<std::size_t>(lk_limit));
     // The map is far larger than the caches: the first pair of the next start is known already, so its
     // miss overlaps the work of this start.
@@ -69,7 +70,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
         wkl_marker |= DEFINE_bit25_Kugirikan;
         int wkl_no_key = wkl_sw_left_new ? 0 : lk_tables.Find_run(wkl_no_word_left, wkl_word.m_no_word_bind);
         if (wkl_no_key != 0) {
-            Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
+            Link_Run& wkl_run = lk_tables.Run(wkl_no_key);
             wkl_run.m_attribute_word |= wkl_marker;
             wkl_run.Add_cnt_add(1);
         } else {
@@ -82,7 +83,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
             wkl_sw_left_new = true;
         }
         // The run is counted in the document of its last word.
-        Link_Word_Basis& wkl_run = *lk_tables.Return_p_word(wkl_no_key);
+        Link_Run& wkl_run = lk_tables.Run(wkl_no_key);
         ++wkl_run.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_word.m_no_file_bunsyou, 0, 0, 0})
               .m_int_2;
         wkl_marker = 0;
@@ -126,7 +127,7 @@ private:
 // At most how many runs the stream can add: lk_limit - 1 per word, a word being a bound string or a
 // character (its extent noted in the stream, so no word is looked up), and no more than the table holds.
 std::size_t Count_runs_at_most(const Char_stream& lk_stream, int lk_limit,
-                               const T_Array_Save<Link_2_Word>& lk_table) {
+                               const T_Array_Save<Link_Run>& lk_table) {
     std::size_t wkl_cnt_word = 0;
     const std::size_t wkl_size = lk_stream.Size();
     for (std::size_t wkl_index = 0; wkl_index < wkl_size; ++wkl_cnt_word) {
@@ -145,7 +146,7 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
     // Below two words there is no run to count.
     if (lk_2_limit_bind_string_kugiri < 2) return 2;
     const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_3_tables.m_p_table_Link_1_Word;
-    T_Array_Save<Link_2_Word>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    T_Array_Save<Link_Run>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
     // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
     lk_3_tables.m_map_no_key_2int_kugiri.Reserve(
         lk_3_tables.m_map_no_key_2int_kugiri.size() +
@@ -192,36 +193,41 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
     return 2;
 }
 
-void Link_Sel_kugirikan_2(const Link_Word_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
                           std::u16string& lk_4_text, const Word_tables& lk_5_tables) {
     if (lk_2_limit_display_kugiri < lk_3_cnt_loop) {
         Report_end(Form_two_ints(Report_site("Link_Word_Basis::Link_Sel_kugirikan_2"),
                                  " Program logic error , loop 回数が　limit over"_sj, "lk_3_cnt_loop",
                                  lk_3_cnt_loop, "lk_2_limit_display_kugiri", lk_2_limit_display_kugiri));
     }
-    if ((lk_1_word.m_attribute_word & DEFINE_bit25_Kugirikan) == 0) {
+    // Runs carry the run marker; a character, which has no parts, is its text whatever its marks.
+    const bool wkl_sw_bound = lk_1_word.m_no_key > 0 || lk_1_word.m_no_key < kNo_key_kugiri_top;
+    if ((lk_1_word.m_attribute_word & DEFINE_bit25_Kugirikan) == 0 || !wkl_sw_bound) {
         lk_1_word.Return_word_wide(0, lk_4_text, lk_5_tables);
         return;
     }
-    // Only Link_2_Word entries carry the run marker.
-    const auto& wkl_run = static_cast<const Link_2_Word&>(lk_1_word);
+    const auto [wkl_no_word_left, wkl_no_word_right] =
+        lk_1_word.m_no_key > 0 ? std::pair(static_cast<const Link_2_Word&>(lk_1_word).m_no_word_left,
+                                           static_cast<const Link_2_Word&>(lk_1_word).m_no_word_right)
+                               : std::pair(static_cast<const Link_Run&>(lk_1_word).m_no_word_left,
+                                           static_cast<const Link_Run&>(lk_1_word).m_no_word_right);
     // The left part gets the same loop count: the limit guards the call, not the depth of the run.
-    Link_Sel_kugirikan_2(*lk_5_tables.Return_p_word(wkl_run.m_no_word_left), lk_2_limit_display_kugiri,
+    Link_Sel_kugirikan_2(*lk_5_tables.Return_p_entry(wkl_no_word_left), lk_2_limit_display_kugiri,
                          lk_3_cnt_loop, lk_4_text, lk_5_tables);
     lk_4_text += u' ';
-    lk_5_tables.Return_p_word(wkl_run.m_no_word_right)->Return_word_wide(0, lk_4_text, lk_5_tables);
+    lk_5_tables.Return_p_entry(wkl_no_word_right)->Return_word_wide(0, lk_4_text, lk_5_tables);
 }
 
-int Return_no_word_top(const Link_Word_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri, int lk_3_cnt_link,
-                       const Word_tables& lk_4_tables) {
+int Return_no_word_top(const Link_Entry_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri,
+                       int lk_3_cnt_link, const Word_tables& lk_4_tables) {
     if (lk_2_limit_bind_string_kugiri < lk_3_cnt_link) {
         Report_end(Form_two_ints(Report_site("Link_Word_Basis::Return_no_word_top"),
                                  "  Limit < link cnt ロジック　エラー"_sj, "lk_2_limit_bind_string_kugiri",
                                  lk_2_limit_bind_string_kugiri, "lk_3_cnt_link", lk_3_cnt_link));
     }
     if (lk_1_word.m_no_key >= kNo_key_kugiri_top) return lk_1_word.m_no_key;
-    const auto& wkl_run = static_cast<const Link_2_Word&>(lk_1_word);
-    return Return_no_word_top(*lk_4_tables.Return_p_word(wkl_run.m_no_word_left),
+    const auto& wkl_run = static_cast<const Link_Run&>(lk_1_word);
+    return Return_no_word_top(*lk_4_tables.Return_p_entry(wkl_run.m_no_word_left),
                               lk_2_limit_bind_string_kugiri, lk_3_cnt_link + 1, lk_4_tables);
 }
 

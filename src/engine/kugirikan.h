@@ -20,12 +20,12 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
 
 // Appends to lk_4_text the display text of lk_1_word: the words of a run separated by one blank, any
 // other word as its plain text. A display limit below the loop count ends the process with a report.
-void Link_Sel_kugirikan_2(const Link_Word_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
                           std::u16string& lk_4_text, const Word_tables& lk_5_tables);
 
 // The key of the first word of the run lk_1_word (its own key when it is not a run). A limit below the
 // depth reached ends the process with a report.
-int Return_no_word_top(const Link_Word_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri, int lk_3_cnt_link,
-                       const Word_tables& lk_4_tables);
+int Return_no_word_top(const Link_Entry_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri,
+                       int lk_3_cnt_link, const Word_tables& lk_4_tables);
 
 }  // namespace tavrik

@@ -44,6 +44,35 @@ void Check_count_left(const File0_Class& lk_file, int lk_cnt, std::uint64_t lk_b
                               "lk_1_no_version", lk_1_no_version));
 }
 
+// The head of a bound word's record (class header "class Link_2_Word" version 3): left key, right key,
+// length. Version-1 and -2 records end the process asking for a new dictionary.
+void Read_Write_bound_head(int lk_1_direction, File0_Class& lk_2_file, int& lk_3_no_word_left,
+                           int& lk_4_no_word_right, int& lk_5_len_key) {
+    const int wkl_version_io_work =
+        lk_2_file.Get_no_version(lk_1_direction, Link_2_Word::ms_name_class, Link_2_Word::ms_version_io);
+    if (wkl_version_io_work == 1 || wkl_version_io_work == 2) {
+        lk_2_file.Read_Write_int(lk_1_direction, lk_3_no_word_left, "m_no_word_left");
+        lk_2_file.Read_Write_int(lk_1_direction, lk_4_no_word_right, "m_no_word_right");
+        Report_old_dictionary("Link_2_Word::Read_Write", wkl_version_io_work);
+    }
+    if (wkl_version_io_work != Link_2_Word::ms_version_io) {
+        Report_end(Form_named_int(Report_site("Link_2_Word::Read_Write"),
+                                  " Link_2_Word Read_Write wkl_version_io_work no エラー   "_sj,
+                                  "wkl_version_io_work", wkl_version_io_work));
+    }
+    lk_2_file.Read_Write_int(lk_1_direction, lk_3_no_word_left, "m_no_word_left");
+    lk_2_file.Read_Write_int(lk_1_direction, lk_4_no_word_right, "m_no_word_right");
+    lk_2_file.Read_Write_int(lk_1_direction, lk_5_len_key, "m_T_len_key");
+}
+
+// A cumulative selection is only made with the IN/OUT dictionary; anything else ends the process.
+void Check_select_ruikei(int lk_select) {
+    if ((lk_select & (kSelect_in_out | kSelect_ruikei)) != kSelect_ruikei) return;
+    Report_end(Form_message(Report_site("Link_2_Word::Hantei_print"),
+                            " Accum 指定にかかわらず　Dictionary IN/OUTでない　Error"_sj),
+               Show_log::kYes);
+}
+
 }  // namespace
 
 void Report_no_word_zero() {
@@ -51,46 +80,60 @@ void Report_no_word_zero() {
                               " Link_Word_Basis lk_2_no_word = 0 エラー   "_sj, "lk_2_no_word", 0));
 }
 
+void Report_run_as_word(int lk_no_key) {
+    Report_end(Form_named_int(Report_site("Word_tables::Return_p_word"),
+                              " Program logic error , the key of a run of words given for a word ",
+                              "lk_no_key", lk_no_key));
+}
+
 const Word_lists Word_lists::ms_empty{};
 
+Link_Entry_Basis::Link_Entry_Basis(const Link_Entry_Basis& lk_other)
+    : Class0_Basis(lk_other), m_attribute_word(lk_other.m_attribute_word), m_no_key(lk_other.m_no_key) {
+    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
+}
+
+Link_Entry_Basis& Link_Entry_Basis::operator=(const Link_Entry_Basis& lk_other) {
+    if (this == &lk_other) return *this;
+    Class0_Basis::operator=(lk_other);
+    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
+    m_attribute_word = lk_other.m_attribute_word;
+    m_no_key = lk_other.m_no_key;
+    return *this;
+}
+
 Link_Word_Basis::Link_Word_Basis(const Link_Word_Basis& lk_other)
-    : Class0_Basis(lk_other),
-      m_attribute_word(lk_other.m_attribute_word),
-      m_no_key(lk_other.m_no_key),
+    : Link_Entry_Basis(lk_other),
       m_hindo_ruikei_2(lk_other.m_hindo_ruikei_2),
       m_hindo_konkai_2(lk_other.m_hindo_konkai_2) {
     if (lk_other.m_p_lists != nullptr) Edit_lists() = *lk_other.m_p_lists;
-    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
 }
 
 Link_Word_Basis& Link_Word_Basis::operator=(const Link_Word_Basis& lk_other) {
     if (this == &lk_other) return *this;
-    Class0_Basis::operator=(lk_other);
+    Link_Entry_Basis::operator=(lk_other);
     if (lk_other.m_p_lists != nullptr) {
         Edit_lists() = *lk_other.m_p_lists;
     } else if (m_p_lists != nullptr) {
         m_p_lists->Clear_lists();
     }
-    m_T_list_no_file_bunsyou.Copy_from(lk_other.m_T_list_no_file_bunsyou);
-    m_attribute_word = lk_other.m_attribute_word;
-    m_no_key = lk_other.m_no_key;
     m_hindo_ruikei_2 = lk_other.m_hindo_ruikei_2;
     m_hindo_konkai_2 = lk_other.m_hindo_konkai_2;
     return *this;
 }
 
-int Link_Word_Basis::Hantei_print(int lk_select) const {
+int Link_Entry_Basis::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key) || (lk_select == kSelect_ruikei && m_cnt_add == 0)) return 1;
     return 0;
 }
 
-void Link_Word_Basis::Set_T_len_key(int /*lk_1_len_key*/) {
+void Link_Entry_Basis::Set_T_len_key(int /*lk_1_len_key*/) {
     Report_end(Form_message(Report_site("Link_Word_Basis::Set_T_len_key"),
                             " Link_Word_Basis Set_T_len_key 派生クラスが作成されていない エラー   "_sj),
                Show_log::kYes);
 }
 
-int Link_Word_Basis::Ref_T_len_key() const {
+int Link_Entry_Basis::Ref_T_len_key() const {
     Report_end(Form_message(Report_site("Link_Word_Basis::Ref_T_len_key"),
                             " Link_Word_Basis Ref_T_len_key 派生クラスが作成されていない エラー   "_sj),
                Show_log::kYes);
@@ -107,7 +150,7 @@ void Link_Word_Basis::Sub_hindo_konkai_2(Word_tables& lk_1_tables) {
     if (wkl_p_left->Ref_T_len_key() >= 2) wkl_p_left->Sub_hindo_konkai_2(lk_1_tables);
 }
 
-std::u16string Link_Word_Basis::Ref_Update_T_wstring(int /*lk_1_function*/, Word_tables& /*lk_2_tables*/) {
+std::u16string Link_Entry_Basis::Ref_Update_T_wstring(int /*lk_1_function*/, Word_tables& /*lk_2_tables*/) {
     Report_end(Form_message(Report_site("Link_Word_Basis::Ref_Update_T_wstring"),
                             " Link_Word_Basis Ref_Update_T_wstring logic エラー   "_sj),
                Show_log::kYes);
@@ -124,33 +167,20 @@ Word_lists& Link_Word_Basis::Edit_lists() {
     return *m_p_lists;
 }
 
-void Link_Word_Basis::Return_word_wide(int lk_1_function, std::u16string& /*lk_2_text*/,
-                                       const Word_tables& /*lk_3_tables*/) const {
+void Link_Entry_Basis::Return_word_wide(int lk_1_function, std::u16string& /*lk_2_text*/,
+                                        const Word_tables& /*lk_3_tables*/) const {
     Report_end(Form_named_int(Report_site("Link_Word_Basis::Return_word_wide"),
                               " Link_Word_Basis Return_word_wide logic エラー   "_sj, "lk_1_function",
                               lk_1_function));
 }
 
-void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file) {
+void Link_Entry_Basis::Read_Write_counts(int lk_1_direction, File0_Class& lk_2_file) {
     lk_2_file.Read_Write_int(lk_1_direction, m_no_key, "m_no_key");
     lk_2_file.Read_Write_int(lk_1_direction, m_cnt_add, "m_cnt_add");
     lk_2_file.Read_Write_int(lk_1_direction, m_cnt_used, "m_cnt_used");
-    std::int32_t wkl_cnt_ganyu = Lists().m_T_list_no_word_ganyu.size();
-    lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_ganyu, "m_T_list_no_word_ganyu.size()");
-    if (lk_1_direction == kDirection_read) {
-        Check_count_left(lk_2_file, wkl_cnt_ganyu, 4, "m_T_list_no_word_ganyu.size()",
-                         "Link_Word_Basis::Read_Write_word");
-        if (m_p_lists != nullptr) m_p_lists->m_T_list_no_word_ganyu.Clear();
-        for (int wkl_i = 0; wkl_i < wkl_cnt_ganyu; ++wkl_i) {
-            std::int32_t wkl_key = 0;
-            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
-            Edit_lists().m_T_list_no_word_ganyu.Append(wkl_key);
-        }
-    } else {
-        for (int wkl_key : Lists().m_T_list_no_word_ganyu) {
-            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
-        }
-    }
+}
+
+void Link_Entry_Basis::Read_Write_documents(int lk_1_direction, File0_Class& lk_2_file) {
     lk_2_file.Read_Write_int(lk_1_direction, m_attribute_word, "m_attribute_word");
     std::int32_t wkl_cnt_pair = m_T_list_no_file_bunsyou.size();
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_pair, "m_T_list_no_file_bunsyou.size()");
@@ -184,6 +214,27 @@ void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file
             lk_2_file.Write_ints(wkl_values, 4 * static_cast<std::size_t>(wkl_cnt));
         }
     }
+}
+
+void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file) {
+    Read_Write_counts(lk_1_direction, lk_2_file);
+    std::int32_t wkl_cnt_ganyu = Lists().m_T_list_no_word_ganyu.size();
+    lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_ganyu, "m_T_list_no_word_ganyu.size()");
+    if (lk_1_direction == kDirection_read) {
+        Check_count_left(lk_2_file, wkl_cnt_ganyu, 4, "m_T_list_no_word_ganyu.size()",
+                         "Link_Word_Basis::Read_Write_word");
+        if (m_p_lists != nullptr) m_p_lists->m_T_list_no_word_ganyu.Clear();
+        for (int wkl_i = 0; wkl_i < wkl_cnt_ganyu; ++wkl_i) {
+            std::int32_t wkl_key = 0;
+            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
+            Edit_lists().m_T_list_no_word_ganyu.Append(wkl_key);
+        }
+    } else {
+        for (int wkl_key : Lists().m_T_list_no_word_ganyu) {
+            lk_2_file.Read_Write_int(lk_1_direction, wkl_key, "m_T_list_no_word_ganyu");
+        }
+    }
+    Read_Write_documents(lk_1_direction, lk_2_file);
     lk_2_file.Read_Write_int(lk_1_direction, m_hindo_konkai_2, "m_hindo_konkai_2");
     lk_2_file.Read_Write_int(lk_1_direction, m_hindo_ruikei_2, "m_hindo_ruikei_2");
 }
@@ -206,7 +257,8 @@ int Link_1_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
 
 int Link_1_Word::Hantei_print(int lk_select) const {
     if (Is_placeholder_key(m_no_key)) return 1;
-    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !Lists().m_list_p_check_kousei.empty()) return 0;
+    if ((lk_select & kSelect_ruikei) != 0 || m_cnt_add != 0 || !Lists().m_list_p_check_kousei.empty())
+        return 0;
     return 1;
 }
 
@@ -261,30 +313,13 @@ Link_2_Word& Link_2_Word::operator=(const Link_2_Word& lk_other) {
 }
 
 int Link_2_Word::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
-    const int wkl_version_io_work = lk_2_file.Get_no_version(lk_1_direction, ms_name_class, ms_version_io);
-    if (wkl_version_io_work == 1 || wkl_version_io_work == 2) {
-        lk_2_file.Read_Write_int(lk_1_direction, m_no_word_left, "m_no_word_left");
-        lk_2_file.Read_Write_int(lk_1_direction, m_no_word_right, "m_no_word_right");
-        Report_old_dictionary("Link_2_Word::Read_Write", wkl_version_io_work);
-    }
-    if (wkl_version_io_work != ms_version_io) {
-        Report_end(Form_named_int(Report_site("Link_2_Word::Read_Write"),
-                                  " Link_2_Word Read_Write wkl_version_io_work no エラー   "_sj,
-                                  "wkl_version_io_work", wkl_version_io_work));
-    }
-    lk_2_file.Read_Write_int(lk_1_direction, m_no_word_left, "m_no_word_left");
-    lk_2_file.Read_Write_int(lk_1_direction, m_no_word_right, "m_no_word_right");
-    lk_2_file.Read_Write_int(lk_1_direction, m_T_len_key, "m_T_len_key");
+    Read_Write_bound_head(lk_1_direction, lk_2_file, m_no_word_left, m_no_word_right, m_T_len_key);
     Read_Write_word(lk_1_direction, lk_2_file);
     return 1;
 }
 
 int Link_2_Word::Hantei_print(int lk_select) const {
-    if ((lk_select & (kSelect_in_out | kSelect_ruikei)) == kSelect_ruikei) {
-        Report_end(Form_message(Report_site("Link_2_Word::Hantei_print"),
-                                " Accum 指定にかかわらず　Dictionary IN/OUTでない　Error"_sj),
-                   Show_log::kYes);
-    }
+    Check_select_ruikei(lk_select);
     if (Is_placeholder_key(m_no_key) || (m_attribute_word & DEFINE_bit24_Bound) == 0) return 1;
     if ((lk_select & kSelect_full) != 0) return 0;
     const int wkl_hindo_2 = (lk_select & kSelect_ruikei) != 0 ? m_hindo_ruikei_2 : m_hindo_konkai_2;
@@ -311,6 +346,46 @@ void Link_2_Word::Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
     }
     lk_3_tables.Return_p_word(m_no_word_left)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
     lk_3_tables.Return_p_word(m_no_word_right)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
+}
+
+int Link_Run::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
+    Read_Write_bound_head(lk_1_direction, lk_2_file, m_no_word_left, m_no_word_right, m_T_len_key);
+    Read_Write_counts(lk_1_direction, lk_2_file);
+    // What a bound word has beyond an entry is always empty in a run: written as such, and read only so.
+    const auto Read_Write_none = [&](const char* lk_field) {
+        std::int32_t wkl_value = 0;
+        lk_2_file.Read_Write_int(lk_1_direction, wkl_value, lk_field);
+        if (wkl_value == 0) return;
+        Report_end(Form_two_texts(
+            Report_site("Link_2_Word::Read_Write"), " Record file is damaged or truncated : ", "File name",
+            lk_2_file.m_name_file, "Item",
+            std::string(lk_field) + " of a run of words : " + std::to_string(wkl_value)));
+    };
+    Read_Write_none("m_T_list_no_word_ganyu.size()");
+    Read_Write_documents(lk_1_direction, lk_2_file);
+    Read_Write_none("m_hindo_konkai_2");
+    Read_Write_none("m_hindo_ruikei_2");
+    return 1;
+}
+
+int Link_Run::Hantei_print(int lk_select) const {
+    Check_select_ruikei(lk_select);
+    if (Is_placeholder_key(m_no_key) || (m_attribute_word & DEFINE_bit24_Bound) == 0) return 1;
+    return (lk_select & kSelect_full) != 0 ? 0 : 1;
+}
+
+std::u16string Link_Run::Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) {
+    std::u16string wkl_text =
+        lk_2_tables.Return_p_entry(m_no_word_left)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
+    wkl_text += lk_2_tables.Return_p_entry(m_no_word_right)->Ref_Update_T_wstring(lk_1_function, lk_2_tables);
+    return wkl_text;
+}
+
+void Link_Run::Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                                const Word_tables& lk_3_tables) const {
+    if (m_no_word_left == 0 || m_no_word_right == 0) return;
+    lk_3_tables.Return_p_entry(m_no_word_left)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
+    lk_3_tables.Return_p_entry(m_no_word_right)->Return_word_wide(lk_1_function, lk_2_text, lk_3_tables);
 }
 
 }  // namespace tavrik

@@ -21,6 +21,7 @@ namespace tavrik {
 class class_check_kousei;
 class Link_1_Word;
 class Link_2_Word;
+class Link_Run;
 struct Word_tables;
 
 // The lists of a word that most words never fill: of the tens of millions of runs of words none does, and
@@ -61,18 +62,19 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-class Link_Word_Basis : public Class0_Basis {
+// What an entry of every table has: a word of the character and string tables or a run of words of the
+// between-delimiters table. Runs (tens of millions of them) carry nothing more than this and their parts.
+class Link_Entry_Basis : public Class0_Basis {
 public:
-    static constexpr const char* ms_name_class = "class Link_Word_Basis";
     static constexpr bool ms_sw_slots_on_demand = true;
 
-    Link_Word_Basis() = default;
+    Link_Entry_Basis() = default;
     // The copy rule of a table slot: every field but m_T_list_no_word_link, which starts empty; each
     // document pair is added by Add_T, so its use counter grows by one.
-    Link_Word_Basis(const Link_Word_Basis& lk_other);
+    Link_Entry_Basis(const Link_Entry_Basis& lk_other);
     // The same rule onto an existing slot, whose m_T_list_no_word_link stays as it was.
-    Link_Word_Basis& operator=(const Link_Word_Basis& lk_other);
-    ~Link_Word_Basis() = default;
+    Link_Entry_Basis& operator=(const Link_Entry_Basis& lk_other);
+    ~Link_Entry_Basis() = default;
 
     // Slot 2: 1 (leave out of the lists) for the placeholder, or for selection 2 when this run has no
     // occurrence; else 0.
@@ -82,8 +84,9 @@ public:
     // Slot 5: the length in characters; here a report that ends the process.
     virtual int Ref_T_len_key() const;
     // Slot 6: for a word of two or more characters lowers m_hindo_konkai_2 of the word and, recursively,
-    // of its right and then its left part when they have two or more characters.
-    virtual void Sub_hindo_konkai_2(Word_tables& lk_1_tables);
+    // of its right and then its left part when they have two or more characters. Runs have no exclusive
+    // frequency: here nothing.
+    virtual void Sub_hindo_konkai_2(Word_tables& /*lk_1_tables*/) {}
     // Slot 7: the word's text; mode 1 also keeps it in every bound word on the way. Here a report that
     // ends the process.
     virtual std::u16string Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables);
@@ -91,35 +94,58 @@ public:
     virtual void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
                                   const Word_tables& lk_3_tables) const;
 
-    // The word part of a dictionary record: key, both counts, containing keys, kind bits, document pairs
-    // (Int_pair records), both independent counts. Reading checks every count against the bytes left.
-    void Read_Write_word(int lk_1_direction, File0_Class& lk_2_file);
-
     // The entry of key lk_2_no_word (named as the report names it): positive keys in the string table,
     // -1 to -99999 in the single-character table, below -100000 in the between-delimiters table. No
     // check against the fill level: callers hold issued keys. Key 0 ends the process with a report.
-    static Link_Word_Basis* Change_No_to_Address(int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1,
-                                                 T_Array_Save<Link_2_Word>* lk_4_p_table_2,
-                                                 T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri);
+    static Link_Entry_Basis* Change_No_to_Address(int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1,
+                                                  T_Array_Save<Link_2_Word>* lk_4_p_table_2,
+                                                  T_Array_Save<Link_Run>* lk_5_p_table_2_kugiri);
+
+    // The 4-byte members come first: they fill the tail of the record base. A run's slot is this and
+    // its parts: 64 bytes, one cache line.
+    Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
+    int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
+    Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
+    int m_no_key = 0;                         // the key
+
+protected:
+    // The parts of a dictionary record every entry has: key and both counts ...
+    void Read_Write_counts(int lk_1_direction, File0_Class& lk_2_file);
+    // ... and kind bits and document pairs (Int_pair records). Reading checks every count against the
+    // bytes left.
+    void Read_Write_documents(int lk_1_direction, File0_Class& lk_2_file);
+};
+
+// A word of the character or the string table: an entry with the lists words fill and the exclusive
+// frequencies.
+class Link_Word_Basis : public Link_Entry_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Link_Word_Basis";
+
+    Link_Word_Basis() = default;
+    // The entry's copy rule, the lists and both exclusive frequencies copied too.
+    Link_Word_Basis(const Link_Word_Basis& lk_other);
+    Link_Word_Basis& operator=(const Link_Word_Basis& lk_other);
+    ~Link_Word_Basis() = default;
+
+    void Sub_hindo_konkai_2(Word_tables& lk_1_tables) override;
+
+    // The word part of a dictionary record: key, both counts, containing keys, kind bits, document pairs
+    // (Int_pair records), both independent counts. Reading checks every count against the bytes left.
+    void Read_Write_word(int lk_1_direction, File0_Class& lk_2_file);
 
     // The lists most entries never fill; an empty set of them (shared) until one gets an item.
     const Word_lists& Lists() const { return m_p_lists != nullptr ? *m_p_lists : Word_lists::ms_empty; }
     // The lists to change: made, all empty, the first time.
     Word_lists& Edit_lists();
 
-    // The 4-byte members come first: they fill the tail of the record base, which keeps a slot of the
-    // tables (tens of millions of them for the runs of words) at 80 bytes.
-    Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
-    int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
-    Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
+    // First, in the tail of the entry's members.
+    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
 
 private:
-    // Here, between the 4-byte members, so that none of them needs padding.
     std::unique_ptr<Word_lists> m_p_lists;  // none while every list in it is empty
 
 public:
-    int m_no_key = 0;          // the key
-    int m_hindo_ruikei_2 = 0;  // cumulative independent frequency
     int m_hindo_konkai_2 = 0;  // this run's independent frequency
 };
 
@@ -213,25 +239,57 @@ public:
     int m_T_len_key = 0;      // length in characters: left length + right length
 };
 
+// A run of words between delimiters: a bound word of the between-delimiters table, whose parts are words
+// or shorter runs. It behaves as a bound word and is written to a dictionary as one, with no containing
+// keys and exclusive frequencies of 0, which is all a run ever has.
+class Link_Run final : public Link_Entry_Basis {
+public:
+    static constexpr const char* ms_name_class = Link_2_Word::ms_name_class;
+    static constexpr int ms_version_io = Link_2_Word::ms_version_io;
+
+    // A bound word's rule with no exclusive frequency and no proofreading hit: 1 except for a bound
+    // word in full display (a cumulative selection without the IN/OUT dictionary ends the process).
+    int Hantei_print(int lk_select) const override;
+    void Set_T_len_key(int lk_1_len_key) override { m_T_len_key = lk_1_len_key; }
+    int Ref_T_len_key() const override { return m_T_len_key; }
+    // The left text followed by the right text; a run keeps no text.
+    std::u16string Ref_Update_T_wstring(int lk_1_function, Word_tables& lk_2_tables) override;
+    // Appends nothing for the placeholder, else the left and then the right text.
+    void Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
+                          const Word_tables& lk_3_tables) const override;
+
+    // The record of a Link_2_Word. A record that gives a run containing keys or an exclusive frequency
+    // is a damaged file. Answers 1.
+    int Read_Write(int lk_1_direction, File0_Class& lk_2_file);
+
+    int m_no_word_left = 0;   // key of the left part (0 only in the placeholder)
+    int m_no_word_right = 0;  // key of the right part (0 only in the placeholder)
+    int m_T_len_key = 0;      // length in characters: left length + right length
+};
+
 #pragma GCC diagnostic pop
 
-static_assert(sizeof(Link_2_Word) == 80,
-              "a word slot must stay 80 bytes: the runs of words fill tens of millions");
+static_assert(sizeof(Link_2_Word) == 80, "a word slot must stay 80 bytes");
+static_assert(sizeof(Link_Run) == 64,
+              "a run's slot must stay one cache line: the runs fill tens of millions");
 
-// Asks for a word slot ahead of its use, both cache lines it may straddle (a slot is not line-aligned,
-// and its length, which most readers want, is in its last bytes).
-inline void Prefetch_slot(const Link_Word_Basis* lk_p_word) {
-    const auto* wkl_p = reinterpret_cast<const char*>(lk_p_word);
+// Asks for a table slot ahead of its use, both cache lines it may straddle (a word's slot is not
+// line-aligned, and its length, which most readers want, is in its last bytes).
+template <class T>
+inline void Prefetch_slot(const T* lk_p_slot) {
+    const auto* wkl_p = reinterpret_cast<const char*>(lk_p_slot);
     __builtin_prefetch(wkl_p);
-    __builtin_prefetch(wkl_p + sizeof(Link_2_Word) - 1);
+    if constexpr (sizeof(T) > 64) __builtin_prefetch(wkl_p + sizeof(T) - 1);
 }
 
 // Report of Change_No_to_Address for key 0; ends the process.
 [[noreturn]] void Report_no_word_zero();
+// Report of a run's key where a word's was due (a fault of the program); ends the process.
+[[noreturn]] void Report_run_as_word(int lk_no_key);
 
-inline Link_Word_Basis* Link_Word_Basis::Change_No_to_Address(
+inline Link_Entry_Basis* Link_Entry_Basis::Change_No_to_Address(
     int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1, T_Array_Save<Link_2_Word>* lk_4_p_table_2,
-    T_Array_Save<Link_2_Word>* lk_5_p_table_2_kugiri) {
+    T_Array_Save<Link_Run>* lk_5_p_table_2_kugiri) {
     if (lk_2_no_word > 0) return &(*lk_4_p_table_2)[lk_2_no_word];
     if (lk_2_no_word > -100000) {
         if (lk_2_no_word == 0) Report_no_word_zero();

@@ -40,7 +40,7 @@ private:
 // The first filling of the run and neighbour lists: nothing has filled them yet, so keys are appended
 // without looking (see below), word by word.
 void Fill_run_lists(Word_tables& lk_1_tables) {
-    T_Array_Save<Link_2_Word>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    T_Array_Save<Link_Run>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
     const int wkl_cnt_strings = lk_1_tables.m_p_table_Link_2_Word->m_index_last;
     const int wkl_cnt_chars = lk_1_tables.m_p_table_Link_1_Word->m_index_last;
     // Words (strings and characters) by one dense index; a run's left part may also be a shorter run,
@@ -56,7 +56,7 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     // whose left part is a run to lk_take_run(left run, run key).
     const auto For_each_key = [&](auto&& lk_take, auto&& lk_take_run) {
         for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
-            const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
+            const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
             if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
                 lk_take(wkl_next, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
                 lk_take(wkl_prev, Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
@@ -68,10 +68,9 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
             }
         }
     };
-    For_each_key([](Keys_per_word& lk_keys, std::size_t lk_word, int) { lk_keys.Count(lk_word); },
-                 [&](int lk_left, int lk_key) {
-                     lk_1_tables.Return_p_word(lk_left)->m_T_list_no_word_link.Append(lk_key);
-                 });
+    For_each_key(
+        [](Keys_per_word& lk_keys, std::size_t lk_word, int) { lk_keys.Count(lk_word); },
+        [&](int lk_left, int lk_key) { lk_1_tables.Run(lk_left).m_T_list_no_word_link.Append(lk_key); });
     wkl_next.Start_placing();
     wkl_prev.Start_placing();
     wkl_link.Start_placing();
@@ -94,12 +93,15 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
 
 // A later filling adds only the keys a list does not hold yet.
 void Add_run_lists(Word_tables& lk_1_tables) {
-    T_Array_Save<Link_2_Word>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    T_Array_Save<Link_Run>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
     for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
-        const Link_2_Word& wkl_run = wkl_table_kugiri[wkl_index];
-        Link_Word_Basis& wkl_left = *lk_1_tables.Return_p_word(wkl_run.m_no_word_left);
+        const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
+        Link_Entry_Basis& wkl_left = *lk_1_tables.Return_p_entry(wkl_run.m_no_word_left);
         if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
-            wkl_left.Edit_lists().m_T_list_no_word_next.Add_once(wkl_run.m_no_word_right);
+            // A run of two words: both parts are words.
+            lk_1_tables.Return_p_word(wkl_run.m_no_word_left)
+                ->Edit_lists()
+                .m_T_list_no_word_next.Add_once(wkl_run.m_no_word_right);
             lk_1_tables.Return_p_word(wkl_run.m_no_word_right)
                 ->Edit_lists()
                 .m_T_list_no_word_prev.Add_once(wkl_run.m_no_word_left);

@@ -42,7 +42,7 @@ std::u16string_view String_texts::Text(int lk_no_word) {
         const std::size_t wkl_begin = m_begin[static_cast<std::size_t>(lk_no_word)];
         return {m_units.data() + wkl_begin, m_begin[static_cast<std::size_t>(lk_no_word) + 1] - wkl_begin};
     }
-    m_tables.Return_word_text_wide(*m_tables.Return_p_word(lk_no_word), 1, m_other);
+    m_tables.Return_word_text_wide(*m_tables.Return_p_entry(lk_no_word), 1, m_other);
     return m_other;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 #include "engine/defines.h"
 #include "foundation/text_helpers.h"
@@ -28,11 +29,11 @@ void Word_tables::Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9
         " Main画面の　文字列 テーブル上限値 を増加してください"_sj, " 文字列　Table 作成　失敗 "_sj,
         "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), lk_9_limit_Table_Link_2_Word)");
     m_p_table_Link_2_Word_Kugirimojikan =
-        Make_table<Link_2_Word>("Link_2_Word Array", lk_13_limit_Table_Link_2_Word_Kugirimojikan,
-                                " Main画面の　文字列(区切り文字間) テーブル上限値 を増加してください"_sj,
-                                " 文字列　Table 作成　失敗 "_sj,
-                                "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), "
-                                "lk_13_limit_Table_Link_2_Word_Kugirimojikan)");
+        Make_table<Link_Run>("Link_2_Word Array", lk_13_limit_Table_Link_2_Word_Kugirimojikan,
+                             " Main画面の　文字列(区切り文字間) テーブル上限値 を増加してください"_sj,
+                             " 文字列　Table 作成　失敗 "_sj,
+                             "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), "
+                             "lk_13_limit_Table_Link_2_Word_Kugirimojikan)");
 
     // Slot 0 of every table holds a placeholder, so that no real word gets key 0. Its key has no low
     // 31 bits and its parts are 0: it is never printed, mapped or given a text.
@@ -41,7 +42,7 @@ void Word_tables::Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9
     m_p_table_Link_1_Word->Add(wkl_placeholder_1, 1);
     const Link_2_Word wkl_placeholder_2;
     m_p_table_Link_2_Word->Add(wkl_placeholder_2, 1);
-    m_p_table_Link_2_Word_Kugirimojikan->Add(wkl_placeholder_2, 1);
+    m_p_table_Link_2_Word_Kugirimojikan->Add(Link_Run(), 1);
 }
 
 int Word_tables::Return_no_word_from_text(std::u16string_view lk_1_text) const {
@@ -55,7 +56,7 @@ int Word_tables::Return_no_word_from_text(std::u16string_view lk_1_text) const {
     return wkl_no_key;
 }
 
-void Word_tables::Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+void Word_tables::Return_word_text_wide(const Link_Entry_Basis& lk_1_word, int lk_2_mode,
                                         std::u16string& lk_3_text) const {
     std::u16string wkl_text;
     lk_1_word.Return_word_wide(0, wkl_text, *this);
@@ -89,13 +90,13 @@ void Word_tables::Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk
     }
 }
 
-void Word_tables::Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+void Word_tables::Return_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_mode,
                                    std::string& lk_3_text) const {
     lk_3_text.clear();
     Append_word_text(lk_1_word, lk_2_mode, lk_3_text);
 }
 
-void Word_tables::Append_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+void Word_tables::Append_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_mode,
                                    std::string& lk_3_text) const {
     // One buffer per thread, kept between calls: no allocation once it has grown.
     thread_local std::u16string tl_text;
@@ -115,29 +116,40 @@ void Word_tables::Append_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mo
 
 int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right,
                                             int lk_3_kind_table, std::uint32_t lk_4_hindo, int lk_5_bits) {
-    const bool wkl_sw_kugiri = lk_3_kind_table == kTable_kugiri;
-    T_Array_Save<Link_2_Word>& wkl_table =
-        wkl_sw_kugiri ? *m_p_table_Link_2_Word_Kugirimojikan : *m_p_table_Link_2_Word;
+    return lk_3_kind_table == kTable_kugiri
+               ? Make_bound(*m_p_table_Link_2_Word_Kugirimojikan, m_map_no_key_2int_kugiri, Parts_of_runs(),
+                            lk_1_no_word_left, lk_2_no_word_right, lk_4_hindo, lk_5_bits)
+               : Make_bound(*m_p_table_Link_2_Word, m_map_no_key_2int, Parts_of_strings(), lk_1_no_word_left,
+                            lk_2_no_word_right, lk_4_hindo, lk_5_bits);
+}
+
+template <class T, class Parts_of>
+int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map& lk_map, const Parts_of& lk_parts_of,
+                            int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
+                            int lk_5_bits) {
+    constexpr bool kRuns = std::is_same_v<T, Link_Run>;
     // The next slot, not the count of slots in use: a slot loaded from a dictionary may hold a word
     // without this run's frequency, and a key taken from the count would then name a slot in use.
-    const int wkl_index = wkl_table.m_index_last + 1;
-    if (!wkl_sw_kugiri && wkl_index == INT_MAX) {
+    const int wkl_index = lk_table.m_index_last + 1;
+    if (!kRuns && wkl_index == INT_MAX) {
         Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
                                   "文字列番号　上限値に達した為　処理　終了"_sj, "wkl_index", wkl_index));
     }
-    if (wkl_sw_kugiri && wkl_index == INT_MAX - 100000) {
+    if (kRuns && wkl_index == INT_MAX - 100000) {
         Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
                                   "文字列番号(区切文字間)　上限値に達した為　処理　終了"_sj, "wkl_index",
                                   wkl_index));
     }
-    const int wkl_no_key = wkl_sw_kugiri ? -wkl_index - 100000 : wkl_index;
-    const Link_Word_Basis& wkl_left = *Return_p_word(lk_1_no_word_left);
+    const int wkl_no_key = kRuns ? -wkl_index - 100000 : wkl_index;
+    // A run's left part may be a shorter run; a string's parts are words.
+    const Link_Entry_Basis& wkl_left =
+        kRuns ? *Return_p_entry(lk_1_no_word_left) : *Return_p_word(lk_1_no_word_left);
     const Link_Word_Basis& wkl_right = *Return_p_word(lk_2_no_word_right);
 
     const int wkl_len_key = wkl_left.Ref_T_len_key() + wkl_right.Ref_T_len_key();
     const int wkl_attribute_word =
         ((wkl_left.m_attribute_word | wkl_right.m_attribute_word) & kKind_mask) | lk_5_bits;
-    Link_2_Word* wkl_p_word = wkl_table.Add_default(lk_4_hindo);
+    T* wkl_p_word = lk_table.Add_default(lk_4_hindo);
     if (wkl_p_word == nullptr) return 0;
     wkl_p_word->m_no_key = wkl_no_key;
     wkl_p_word->m_no_word_left = lk_1_no_word_left;
@@ -145,11 +157,7 @@ int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_w
     wkl_p_word->m_T_len_key = wkl_len_key;
     wkl_p_word->m_attribute_word = wkl_attribute_word;
     wkl_p_word->m_flg_error = 2;
-
-    if (wkl_sw_kugiri)
-        m_map_no_key_2int_kugiri.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, Parts_of_runs());
-    else
-        m_map_no_key_2int.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, Parts_of_strings());
+    lk_map.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, lk_parts_of);
     return wkl_no_key;
 }
 

@@ -48,29 +48,42 @@ struct Word_tables {
                                                        const std::string& lk_5_text);
 
     // The entry of an issued key (Change_No_to_Address on the three tables).
+    Link_Entry_Basis* Return_p_entry(int lk_no_key) {
+        return Link_Entry_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
+                                                      m_p_table_Link_2_Word.get(),
+                                                      m_p_table_Link_2_Word_Kugirimojikan.get());
+    }
+    const Link_Entry_Basis* Return_p_entry(int lk_no_key) const {
+        return const_cast<Word_tables*>(this)->Return_p_entry(lk_no_key);
+    }
+    // The word of an issued key of the single-character or the string table (never a run of words).
     Link_Word_Basis* Return_p_word(int lk_no_key) {
-        return Link_Word_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
-                                                     m_p_table_Link_2_Word.get(),
-                                                     m_p_table_Link_2_Word_Kugirimojikan.get());
+        if (lk_no_key > 0) return &(*m_p_table_Link_2_Word)[lk_no_key];
+        if (lk_no_key == 0) Report_no_word_zero();
+        if (lk_no_key <= -100000) Report_run_as_word(lk_no_key);
+        return &(*m_p_table_Link_1_Word)[-lk_no_key];
     }
     const Link_Word_Basis* Return_p_word(int lk_no_key) const {
-        return Link_Word_Basis::Change_No_to_Address(lk_no_key, m_p_table_Link_1_Word.get(),
-                                                     m_p_table_Link_2_Word.get(),
-                                                     m_p_table_Link_2_Word_Kugirimojikan.get());
+        return const_cast<Word_tables*>(this)->Return_p_word(lk_no_key);
+    }
+    // The run of an issued key below -100000.
+    Link_Run& Run(int lk_no_key) { return (*m_p_table_Link_2_Word_Kugirimojikan)[-lk_no_key - 100000]; }
+    const Link_Run& Run(int lk_no_key) const {
+        return (*m_p_table_Link_2_Word_Kugirimojikan)[-lk_no_key - 100000];
     }
 
     // The parts of the word a key names, for the pair maps (which keep only a pair's hash): a key of the
     // string table is its slot, a key of the between-delimiters table is -slot - 100000.
-    template <bool kRuns>
+    template <class T, bool kRuns>
     struct Parts_of_key {
-        const T_Array_Save<Link_2_Word>* m_p_table;
+        const T_Array_Save<T>* m_p_table;
         std::pair<int, int> operator()(int lk_no_key) const {
-            const Link_2_Word& wkl_word = (*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key];
+            const T& wkl_word = (*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key];
             return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
         }
     };
-    Parts_of_key<false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
-    Parts_of_key<true> Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }
+    Parts_of_key<Link_2_Word, false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
+    Parts_of_key<Link_Run, true> Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }
     // Key of the bound word made of (lk_left, lk_right) in the string table, or 0.
     int Find_bound(int lk_left, int lk_right) const {
         return m_map_no_key_2int.Find(lk_left, lk_right, Parts_of_strings());
@@ -93,12 +106,12 @@ struct Word_tables {
 
     // The text of lk_1_word into lk_3_text. Mode 1: TAB and LF become blanks; mode 2: LF, CR, FF and TAB
     // become "\n", "\r", "\f", "\t"; other modes: the text as it is.
-    void Return_word_text_wide(const Link_Word_Basis& lk_1_word, int lk_2_mode,
+    void Return_word_text_wide(const Link_Entry_Basis& lk_1_word, int lk_2_mode,
                                std::u16string& lk_3_text) const;
     // The same as code page 932 text.
-    void Return_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
+    void Return_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
     // The same appended to lk_3_text: the lists write millions of texts, each straight into its row.
-    void Append_word_text(const Link_Word_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
+    void Append_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
 
     // Table kinds of Make_Link_2_Word__map_2int.
     static constexpr int kTable_string = 1;  // the string table, keys 1 upward
@@ -111,9 +124,16 @@ struct Word_tables {
     int Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right, int lk_3_kind_table,
                                    std::uint32_t lk_4_hindo, int lk_5_bits);
 
-    std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;                // keys -1 ... -99999
-    std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;                // keys 1 ...
-    std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000
+private:
+    // Make_Link_2_Word__map_2int on one table and its map.
+    template <class T, class Parts_of>
+    int Make_bound(T_Array_Save<T>& lk_table, Pair_map& lk_map, const Parts_of& lk_parts_of,
+                   int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo, int lk_5_bits);
+
+public:
+    std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;             // keys -1 ... -99999
+    std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;             // keys 1 ...
+    std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000
     Wchar_map m_map_no_key_wchar;       // character -> single-character key
     Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
     Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table; emptied

@@ -77,8 +77,11 @@ public:
     int Key(std::u16string_view lk_text) const { return m_tables.Return_no_word_from_text(lk_text); }
     // The entry whose text is lk_text (left to right); it must exist.
     Link_Word_Basis& Word(std::u16string_view lk_text) { return *m_tables.Return_p_word(Key(lk_text)); }
-    // The entry of an issued key.
+    // The word of an issued key of a character or a string.
     Link_Word_Basis& Word(int lk_no_key) { return *m_tables.Return_p_word(lk_no_key); }
+    // The entry of any issued key, runs of words too.
+    Link_Entry_Basis& Entry(int lk_no_key) { return *m_tables.Return_p_entry(lk_no_key); }
+    Link_Entry_Basis& Entry(std::u16string_view lk_text) { return Entry(Key(lk_text)); }
 
     Recording_launcher m_launcher;
     Scripted_dialogs m_dialogs;

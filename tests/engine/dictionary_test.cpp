@@ -229,7 +229,7 @@ TEST_F(DictionaryTest, RoundTripKeepsEveryStoredValue) {
     Word_tables& wkl_read = wkl_second.m_tables;
     EXPECT_EQ(wkl_no_kugiri, -100001);
     EXPECT_EQ(wkl_read.Find_run(1, -1), -100001);
-    EXPECT_EQ(wkl_read.Return_p_word(-100001)->m_cnt_add, 1u);
+    EXPECT_EQ(wkl_read.Return_p_entry(-100001)->m_cnt_add, 1u);
     EXPECT_EQ(wkl_read.Return_p_word(-2)->Lists().m_T_list_no_word_ganyu.size(), 2);
     ASSERT_EQ(wkl_second.m_list_history.m_cnt_element, 2);
     EXPECT_EQ((*wkl_second.m_list_history.begin())->m_vector_name_file_bunsyou[0], "first.txt");
@@ -338,6 +338,14 @@ TEST_F(DictionaryTest, DamagedDictionaryIsAReportNamingFileAndField) {
         {"document beyond the list",
          Tiny_with("B pair", Int(2000) + Int(1) + Int(2) + Int(0) + Int(0) + Int(0)),
          "Link_1_Word Array slot 2 m_T_list_no_file_bunsyou document : 2000 (documents : 2)"},
+        // A run has neither; no run of words written ever gave one.
+        {"run with containing keys",
+         Tiny_with("placeholder 3", Int(0) + Int(0) + Int(0) + Int(0) + Int(1) + Int(0) + Int(1) + Int(-1)),
+         "m_T_list_no_word_ganyu.size() of a run of words : 1"},
+        {"run with an exclusive frequency",
+         Tiny_with("placeholder 3", Int(0) + Int(0) + Int(0) + Int(0) + Int(1) + Int(0) + Int(0) + Int(0) +
+                                        Int(0) + Int(0) + Int(3)),
+         "m_hindo_ruikei_2 of a run of words : 3"},
         {"containing key of no word",
          Tiny_with("B", Wchar(u'B') + Int(-2) + Int(1) + Int(1) + Int(1) + Int(99) + Int(0) + Int(1)),
          "Link_1_Word Array slot 2 m_T_list_no_word_ganyu : 99"},

@@ -91,16 +91,16 @@ TEST(FrequenciesTest, ResetStartsThisRunFromZeroAndKeepsTheRest) {
     // switch that is not yet the normal one.
     wkl_state.Append_words(0, u"XY Z");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 2, wkl_state.m_tables), 2);
-    const int wkl_run =
-        wkl_state.m_tables.Find_run(wkl_state.Key(u"XY"), wkl_state.Key(u"Z"));
+    const int wkl_run = wkl_state.m_tables.Find_run(wkl_state.Key(u"XY"), wkl_state.Key(u"Z"));
     ASSERT_NE(wkl_run, 0);
     for (const int wkl_no_key : {wkl_state.Key(u"X"), wkl_state.Key(u"XY"), wkl_run}) {
-        Link_Word_Basis& wkl_word = wkl_state.Word(wkl_no_key);
-        wkl_word.m_cnt_add = 5;
-        wkl_word.m_cnt_used = 9;
-        wkl_word.m_hindo_konkai_2 = 3;
-        wkl_word.m_hindo_ruikei_2 = 7;
-        wkl_word.m_flg_error = 0;
+        Link_Entry_Basis& wkl_entry = wkl_state.Entry(wkl_no_key);
+        wkl_entry.m_cnt_add = 5;
+        wkl_entry.m_cnt_used = 9;
+        wkl_entry.m_flg_error = 0;
+        if (wkl_no_key == wkl_run) continue;
+        wkl_state.Word(wkl_no_key).m_hindo_konkai_2 = 3;
+        wkl_state.Word(wkl_no_key).m_hindo_ruikei_2 = 7;
     }
 
     Reset_hindo_konkai(wkl_state.m_tables);
@@ -111,15 +111,17 @@ TEST(FrequenciesTest, ResetStartsThisRunFromZeroAndKeepsTheRest) {
     } wkl_cases[] = {{wkl_state.Key(u"X"), 3}, {wkl_state.Key(u"XY"), 0}, {wkl_run, 0}};
     for (const auto& wkl_case : wkl_cases) {
         SCOPED_TRACE(wkl_case.m_no_key);
-        const Link_Word_Basis& wkl_word = wkl_state.Word(wkl_case.m_no_key);
-        EXPECT_EQ(wkl_word.m_cnt_add, 0u);
-        EXPECT_EQ(wkl_word.m_hindo_konkai_2, wkl_case.m_konkai_2);
-        EXPECT_EQ(wkl_word.m_flg_error, SW_NO_ERROR);
-        EXPECT_EQ(wkl_word.m_cnt_used, 9u);
-        EXPECT_EQ(wkl_word.m_hindo_ruikei_2, 7);
+        const Link_Entry_Basis& wkl_entry = wkl_state.Entry(wkl_case.m_no_key);
+        EXPECT_EQ(wkl_entry.m_cnt_add, 0u);
+        EXPECT_EQ(wkl_entry.m_flg_error, SW_NO_ERROR);
+        EXPECT_EQ(wkl_entry.m_cnt_used, 9u);
+        // A run has no exclusive counts.
+        if (wkl_case.m_no_key == wkl_run) continue;
+        EXPECT_EQ(wkl_state.Word(wkl_case.m_no_key).m_hindo_konkai_2, wkl_case.m_konkai_2);
+        EXPECT_EQ(wkl_state.Word(wkl_case.m_no_key).m_hindo_ruikei_2, 7);
     }
     EXPECT_EQ(wkl_state.Word(u"X").Lists().m_T_list_no_word_refer_to.size(), 1);
-    EXPECT_EQ(wkl_state.Word(wkl_run).m_T_list_no_file_bunsyou.size(), 1);
+    EXPECT_EQ(wkl_state.Entry(wkl_run).m_T_list_no_file_bunsyou.size(), 1);
     // The placeholders keep their use count.
     EXPECT_EQ((*wkl_state.m_tables.m_p_table_Link_1_Word)[0].m_cnt_add, 1u);
     EXPECT_EQ((*wkl_state.m_tables.m_p_table_Link_2_Word)[0].m_cnt_add, 1u);
@@ -158,17 +160,13 @@ TEST(FrequenciesTest, RunsOfWordsAccumulateOnlyTheirInclusiveCount) {
     Bound_state wkl_state;
     wkl_state.Append_words(0, u"A B A B");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 2, wkl_state.m_tables), 2);
-    Link_Word_Basis& wkl_run = wkl_state.Word(-100001);
+    Link_Entry_Basis& wkl_run = wkl_state.Entry(-100001);
     ASSERT_EQ(wkl_run.m_cnt_add, 2u);
     wkl_run.m_cnt_used = 10;
-    wkl_run.m_hindo_konkai_2 = 3;
-    wkl_run.m_hindo_ruikei_2 = 4;
 
     Set_hindo_konkai_2(wkl_state.m_stream, wkl_state.m_tables);
 
     EXPECT_EQ(wkl_run.m_cnt_used, 12u);
-    EXPECT_EQ(wkl_run.m_hindo_konkai_2, 3);  // not copied from the inclusive count
-    EXPECT_EQ(wkl_run.m_hindo_ruikei_2, 4);
 }
 
 TEST(FrequenciesTest, ContainedStringsAtLimitOne) {

@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 // Display texts of every run in the between-delimiters table, with their keys.
 std::map<std::u16string, int> Runs_by_text(const Word_tables& lk_tables, int lk_limit) {
     std::map<std::u16string, int> wkl_runs;
-    const T_Array_Save<Link_2_Word>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const T_Array_Save<Link_Run>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
     for (int wkl_index = 1; wkl_index <= wkl_table.m_index_last; ++wkl_index) {
         std::u16string wkl_text;
         Link_Sel_kugirikan_2(wkl_table[wkl_index], lk_limit, 1, wkl_text, lk_tables);
@@ -124,7 +124,7 @@ TEST_P(KugirikanSegmentTest, CountsEveryRunOfTheSegments) {
         ASSERT_NE(wkl_found, wkl_runs.end()) << Utf16_to_utf8(wkl_expected.m_text);
         SCOPED_TRACE(Utf16_to_utf8(wkl_expected.m_text));
         EXPECT_EQ(wkl_found->second, wkl_no_key_next--);
-        const Link_Word_Basis& wkl_run = wkl_state.Word(wkl_found->second);
+        const Link_Entry_Basis& wkl_run = wkl_state.Entry(wkl_found->second);
         EXPECT_EQ(wkl_run.m_cnt_add, wkl_expected.m_cnt);
         EXPECT_NE(wkl_run.m_attribute_word & DEFINE_bit25_Kugirikan, 0);
         EXPECT_EQ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0, wkl_expected.m_sw_pair);
@@ -149,12 +149,11 @@ TEST(KugirikanTest, LongerRunIsBuiltOnTheShorterOne) {
     Bound_state wkl_state;
     wkl_state.Append_words(0, u"A B C");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_state.m_tables), 2);
-    const int wkl_ab =
-        wkl_state.m_tables.Find_run(wkl_state.Key(u"A"), wkl_state.Key(u"B"));
+    const int wkl_ab = wkl_state.m_tables.Find_run(wkl_state.Key(u"A"), wkl_state.Key(u"B"));
     EXPECT_EQ(wkl_ab, -100001);
     const int wkl_abc = wkl_state.m_tables.Find_run(wkl_ab, wkl_state.Key(u"C"));
     EXPECT_EQ(wkl_abc, -100002);
-    const auto& wkl_run = static_cast<const Link_2_Word&>(wkl_state.Word(wkl_abc));
+    const auto& wkl_run = static_cast<const Link_Run&>(wkl_state.Entry(wkl_abc));
     EXPECT_EQ(wkl_run.m_T_len_key, 3);
     EXPECT_EQ(wkl_run.m_attribute_word, DEFINE_bit0_Kanji | DEFINE_bit25_Kugirikan);
 }
@@ -165,12 +164,12 @@ TEST(KugirikanTest, RunFromTheDictionaryKeepsItsKeyAndGetsTheMarker) {
     // Loaded from the dictionary as it was stored, this run's count already reset.
     const int wkl_no_key = wkl_state.m_tables.Make_Link_2_Word__map_2int(
         wkl_state.Key(u"A"), wkl_state.Key(u"B"), Word_tables::kTable_kugiri, 0, DEFINE_bit25_Kugirikan);
-    wkl_state.Word(wkl_no_key).m_cnt_used = 7;
+    wkl_state.Entry(wkl_no_key).m_cnt_used = 7;
 
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 2, wkl_state.m_tables), 2);
 
     EXPECT_EQ(wkl_state.m_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last, 1);
-    const Link_Word_Basis& wkl_run = wkl_state.Word(wkl_no_key);
+    const Link_Entry_Basis& wkl_run = wkl_state.Entry(wkl_no_key);
     EXPECT_EQ(wkl_run.m_cnt_add, 1u);
     EXPECT_EQ(wkl_run.m_cnt_used, 7u);
     EXPECT_EQ(wkl_run.m_attribute_word & (DEFINE_bit25_Kugirikan | DEFINE_bit26_Kugirikan_Pair),
@@ -204,9 +203,9 @@ TEST(KugirikanTest, DisplayTextOfWordsThatAreNoRuns) {
     } wkl_cases[] = {{u"日本", u">日本"}, {u"語", u">語"}};
     for (const auto& wkl_case : wkl_cases) {
         std::u16string wkl_text = u">";
-        Link_Sel_kugirikan_2(wkl_state.Word(wkl_case.m_word), 1, 1, wkl_text, wkl_state.m_tables);
+        Link_Sel_kugirikan_2(wkl_state.Entry(wkl_case.m_word), 1, 1, wkl_text, wkl_state.m_tables);
         EXPECT_EQ(wkl_text, wkl_case.m_text);
-        EXPECT_EQ(Return_no_word_top(wkl_state.Word(wkl_case.m_word), 1, 1, wkl_state.m_tables),
+        EXPECT_EQ(Return_no_word_top(wkl_state.Entry(wkl_case.m_word), 1, 1, wkl_state.m_tables),
                   wkl_state.Key(wkl_case.m_word));
     }
 }
@@ -215,7 +214,7 @@ TEST(KugirikanDeathTest, LimitsBelowTheDepthEndTheProcess) {
     Bound_state wkl_state;
     wkl_state.Append_words(0, u"A B C");
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_state.m_tables), 2);
-    const Link_Word_Basis& wkl_abc = wkl_state.Word(-100002);
+    const Link_Entry_Basis& wkl_abc = wkl_state.Entry(-100002);
 
     // Reports go to the console here, where the dying child leaves them on stderr.
     const auto wkl_report = [&wkl_state](auto lk_call) {

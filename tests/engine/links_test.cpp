@@ -85,13 +85,12 @@ TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
     Make_Link_Pointer_List(wkl_state.m_tables);
 
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc});
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_run_a_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc_d});
+    EXPECT_EQ(Keys_of(wkl_state.Entry(wkl_run_a_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_a_bc_d});
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).m_T_list_no_word_link), std::vector<int>{wkl_run_bc_d});
-    // Only two-word runs make neighbours: the three-word run adds none to the run it is built on.
+    // Only two-word runs make neighbours (a run has no neighbour lists at all).
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_next), std::vector<int>{wkl_bc});
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_bc).Lists().m_T_list_no_word_next), std::vector<int>{wkl_d});
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_d).Lists().m_T_list_no_word_prev), std::vector<int>{wkl_bc});
-    EXPECT_TRUE(wkl_state.Word(wkl_run_a_bc).Lists().m_T_list_no_word_next.empty());
     EXPECT_TRUE(wkl_state.Word(wkl_d).m_T_list_no_word_link.empty());
     // The bound word BC was listed with B by the bind; stage 4 adds it no second time.
     EXPECT_EQ(Keys_of(wkl_state.Word(u"B").Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
@@ -119,10 +118,10 @@ TEST(LinksTest, ListsMatchAnAddOnceWalkOverTheRuns) {
     ASSERT_EQ(Bind_Word_Kugirikan(wkl_state.m_stream, 3, wkl_tables), 2);
 
     std::map<int, Key_list> wkl_next, wkl_prev, wkl_link;
-    const T_Array_Save<Link_2_Word>& wkl_runs = *wkl_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    const T_Array_Save<Link_Run>& wkl_runs = *wkl_tables.m_p_table_Link_2_Word_Kugirimojikan;
     ASSERT_GT(wkl_runs.m_index_last, 100);
     for (int wkl_index = 1; wkl_index <= wkl_runs.m_index_last; ++wkl_index) {
-        const Link_2_Word& wkl_run = wkl_runs[wkl_index];
+        const Link_Run& wkl_run = wkl_runs[wkl_index];
         if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
             wkl_next[wkl_run.m_no_word_left].Add_once(wkl_run.m_no_word_right);
             wkl_prev[wkl_run.m_no_word_right].Add_once(wkl_run.m_no_word_left);
@@ -144,10 +143,16 @@ TEST(LinksTest, ListsMatchAnAddOnceWalkOverTheRuns) {
         Make_Link_Pointer_List(wkl_tables);
         for (const int wkl_key : wkl_keys) {
             SCOPED_TRACE("pass " + std::to_string(wkl_pass) + ", key " + std::to_string(wkl_key));
+            EXPECT_EQ(Keys_of(wkl_state.Entry(wkl_key).m_T_list_no_word_link), Expected(wkl_link, wkl_key));
+            // Neighbours are words: no run is one.
+            if (wkl_key < -99999) {
+                EXPECT_TRUE(Expected(wkl_next, wkl_key).empty());
+                EXPECT_TRUE(Expected(wkl_prev, wkl_key).empty());
+                continue;
+            }
             const Link_Word_Basis& wkl_word = wkl_state.Word(wkl_key);
             EXPECT_EQ(Keys_of(wkl_word.Lists().m_T_list_no_word_next), Expected(wkl_next, wkl_key));
             EXPECT_EQ(Keys_of(wkl_word.Lists().m_T_list_no_word_prev), Expected(wkl_prev, wkl_key));
-            EXPECT_EQ(Keys_of(wkl_word.m_T_list_no_word_link), Expected(wkl_link, wkl_key));
         }
     }
 }

@@ -24,7 +24,7 @@ TEST(StringTextsTest, EveryTextIsTheTextOfItsParts) {
     String_texts wkl_texts(wkl_tables);
     std::u16string wkl_expected;
     const auto Expect_same = [&](int lk_no_word) {
-        wkl_tables.Return_word_text_wide(*wkl_tables.Return_p_word(lk_no_word), 1, wkl_expected);
+        wkl_tables.Return_word_text_wide(*wkl_tables.Return_p_entry(lk_no_word), 1, wkl_expected);
         EXPECT_EQ(std::u16string(wkl_texts.Text(lk_no_word)), wkl_expected) << "key " << lk_no_word;
     };
     const int wkl_last = wkl_tables.m_p_table_Link_2_Word->m_index_last;

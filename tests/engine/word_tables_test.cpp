@@ -63,22 +63,13 @@ TEST_F(WordTablesTest, EmptyTablesHoldOnlyTheirPlaceholders) {
     EXPECT_EQ(wkl_table_1[0].m_cnt_add, 1u);
     EXPECT_EQ(wkl_table_1[0].Hantei_print(7), 1);
 
-    const struct {
-        const T_Array_Save<Link_2_Word>* m_p_table;
-        int m_limit;
-        const std::string& m_hint;
-    } wkl_cases[] = {
-        {m_tables.m_p_table_Link_2_Word.get(), 10000, kHint_2},
-        {m_tables.m_p_table_Link_2_Word_Kugirimojikan.get(), 20000, kHint_2_kugiri},
-    };
-    for (const auto& wkl_case : wkl_cases) {
-        const T_Array_Save<Link_2_Word>& wkl_table = *wkl_case.m_p_table;
-        EXPECT_EQ(wkl_table.m_name_array, "Link_2_Word Array");
-        EXPECT_EQ(wkl_table.m_limit_array, wkl_case.m_limit);
-        EXPECT_EQ(wkl_table.m_text_array, Utf8_to_cp932(wkl_case.m_hint));
-        EXPECT_EQ(wkl_table.m_index_last, 0);
-        EXPECT_EQ(wkl_table.m_cnt_element, 1);
-        const Link_2_Word& wkl_placeholder = wkl_table[0];
+    const auto Check_bound_table = [&](const auto& lk_table, int lk_limit, const std::string& lk_hint) {
+        EXPECT_EQ(lk_table.m_name_array, "Link_2_Word Array");
+        EXPECT_EQ(lk_table.m_limit_array, lk_limit);
+        EXPECT_EQ(lk_table.m_text_array, Utf8_to_cp932(lk_hint));
+        EXPECT_EQ(lk_table.m_index_last, 0);
+        EXPECT_EQ(lk_table.m_cnt_element, 1);
+        const auto& wkl_placeholder = lk_table[0];
         EXPECT_EQ(wkl_placeholder.m_cnt_add, 1u);
         EXPECT_EQ(wkl_placeholder.m_no_key, 0);
         EXPECT_EQ(wkl_placeholder.m_no_word_left, 0);
@@ -87,7 +78,9 @@ TEST_F(WordTablesTest, EmptyTablesHoldOnlyTheirPlaceholders) {
         std::u16string wkl_text;
         m_tables.Return_word_text_wide(wkl_placeholder, 2, wkl_text);
         EXPECT_EQ(wkl_text, u"");
-    }
+    };
+    Check_bound_table(*m_tables.m_p_table_Link_2_Word, 10000, kHint_2);
+    Check_bound_table(*m_tables.m_p_table_Link_2_Word_Kugirimojikan, 20000, kHint_2_kugiri);
     EXPECT_EQ(m_tables.m_map_no_key_wchar.size(), 0);
     EXPECT_EQ(m_tables.m_map_no_key_2int.size(), 0u);
     EXPECT_EQ(m_tables.m_map_no_key_2int_kugiri.size(), 0u);
@@ -153,7 +146,7 @@ TEST_F(WordTablesTest, CapacityCountsThePlaceholder) {
 TEST_F(WordTablesTest, KeyNamesTableAndSlot) {
     const struct {
         int m_no_key;
-        const Link_Word_Basis* m_p_expected;
+        const Link_Entry_Basis* m_p_expected;
     } wkl_cases[] = {
         {5, &(*m_tables.m_p_table_Link_2_Word)[5]},
         {1, &(*m_tables.m_p_table_Link_2_Word)[1]},
@@ -163,7 +156,11 @@ TEST_F(WordTablesTest, KeyNamesTableAndSlot) {
         {-(100000 + 1), &(*m_tables.m_p_table_Link_2_Word_Kugirimojikan)[1]},
     };
     for (const auto& wkl_case : wkl_cases) {
-        EXPECT_EQ(m_tables.Return_p_word(wkl_case.m_no_key), wkl_case.m_p_expected) << wkl_case.m_no_key;
+        EXPECT_EQ(m_tables.Return_p_entry(wkl_case.m_no_key), wkl_case.m_p_expected) << wkl_case.m_no_key;
+        // The words' own lookup names the same slots; a run is no word.
+        if (wkl_case.m_no_key > -100000) {
+            EXPECT_EQ(m_tables.Return_p_word(wkl_case.m_no_key), wkl_case.m_p_expected) << wkl_case.m_no_key;
+        }
     }
 }
 
@@ -253,8 +250,8 @@ TEST_F(WordTablesTest, SubHindoKonkai2LowersEveryBoundPartOnce) {
     const int wkl_abc = Add_text_word(m_tables, u"abc");
     const int wkl_ab = Bound(wkl_abc).m_no_word_left;
     const int wkl_cd = Add_text_word(m_tables, u"cd");
-    // A word whose right part is bound too, as between-delimiters runs are.
-    const int wkl_ab_cd = Add_bound_word(m_tables, wkl_ab, wkl_cd, 2);
+    // A word whose right part is bound too.
+    const int wkl_ab_cd = Add_bound_word(m_tables, wkl_ab, wkl_cd);
     const int wkl_keys[] = {-1, -2, -3, -4, wkl_ab, wkl_abc, wkl_cd, wkl_ab_cd};
     for (const int wkl_key : wkl_keys) m_tables.Return_p_word(wkl_key)->m_hindo_konkai_2 = 10;
 
@@ -352,6 +349,13 @@ TEST_F(WordTablesDeathTest, KeyZeroNamesNoWord) {
                     HasSubstr("File :  src/engine/link_word.cpp  \n"
                               "Function : Link_Word_Basis::Change_No_to_Address  \nLine : "),
                     HasSubstr("  \n  Link_Word_Basis lk_2_no_word = 0 エラー    \n lk_2_no_word : 0 \n")));
+}
+
+TEST_F(WordTablesDeathTest, RunKeyNamesNoWord) {
+    Word_tables wkl_tables;
+    wkl_tables.Create_empty_tables(10, 10000, 10000);
+    EXPECT_EXIT(wkl_tables.Return_p_word(-100001), ::testing::ExitedWithCode(2),
+                HasSubstr("the key of a run of words given for a word"));
 }
 
 TEST_F(WordTablesDeathTest, SingleCharacterTableWithoutPlaceholderEnds) {
