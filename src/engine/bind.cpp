@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/defines.h"
 #include "foundation/error_report.h"
@@ -435,6 +436,15 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     return 2;
 }
 
+void Keep_stream_text_only(Char_stream& lk_stream, const Word_tables& lk_tables) {
+    if (lk_stream.Is_text_only()) return;
+    const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_tables.m_p_table_Link_1_Word;
+    std::u16string wkl_text(lk_stream.Size(), u'\0');
+    for (std::size_t wkl_i = 0; wkl_i < wkl_text.size(); ++wkl_i)
+        wkl_text[wkl_i] = wkl_table_1[-lk_stream[wkl_i].m_no_word].m_WCHAR;
+    lk_stream.Keep_text_only(std::move(wkl_text));
+}
+
 int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
               Word_tables& lk_tables, Progress& lk_progress, Stage_timer& lk_timer) {
     lk_progress.Post_caption("第三段階 (1) - (Bind処理) / 第七段階"_sj);
@@ -460,11 +470,27 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (1)　- (Bind処理)　"_sj);
 
     lk_progress.Post_caption("第三段階 (2) - (区切り間文字列 処理) / 第七段階"_sj);
-    if (Bind_Word_Kugirikan(lk_stream, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
+    // The runs' table is the largest of the run: the stream (twelve bytes a character) goes before it
+    // grows, unless a later step reads the items.
+    const bool wkl_sw_items_later = lk_settings.m_debug_mode == "ON" || lk_settings.m_limit_bind == 1;
+    if (wkl_sw_items_later) {
+        if (Bind_Word_Kugirikan(lk_stream, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
+    } else {
+        // The exclusive frequencies touch no run: taken now, they give the same counts.
+        Copy_hindo_konkai_2(lk_tables);
+        Walk_cover_hindo_konkai_2(lk_stream, lk_tables);
+        const Run_words wkl_words(lk_stream, *lk_tables.m_p_table_Link_1_Word);
+        Keep_stream_text_only(lk_stream, lk_tables);
+        if (Bind_Word_Kugirikan(wkl_words, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
+    }
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (2)　- (区切り間文字列 処理)　"_sj);
 
     lk_progress.Post_caption("第三段階 (3) - (頻度2 処理) / 第七段階"_sj);
-    Set_hindo_konkai_2(lk_stream, lk_tables);
+    if (wkl_sw_items_later) {
+        Set_hindo_konkai_2(lk_stream, lk_tables);
+    } else {
+        Add_hindo_ruikei(lk_tables);
+    }
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (3)  - (頻度2 処理)　"_sj);
 
     lk_progress.Post_caption("第三段階 (4) - (含有文字列 処理) / 第七段階"_sj);

@@ -124,15 +124,11 @@ private:
     std::vector<Segment_word> m_words;  // the held words, oldest first
 };
 
-// At most how many runs the stream can add: lk_limit - 1 per word, a word being a bound string or a
-// character (its extent noted in the stream, so no word is looked up), and no more than the table holds.
-std::size_t Count_runs_at_most(const Char_stream& lk_stream, int lk_limit,
+// At most how many runs the words can add: lk_limit - 1 per word, and no more than the table holds.
+std::size_t Count_runs_at_most(const Run_words& lk_words, int lk_limit,
                                const T_Array_Save<Link_Run>& lk_table) {
     std::size_t wkl_cnt_word = 0;
-    const std::size_t wkl_size = lk_stream.Size();
-    for (std::size_t wkl_index = 0; wkl_index < wkl_size; ++wkl_cnt_word) {
-        wkl_index += lk_stream.Len_bound(wkl_index);
-    }
+    for (std::size_t wkl_i = 0; wkl_i < lk_words.Size(); ++wkl_i) wkl_cnt_word += lk_words.Key(wkl_i) != 0;
     const std::size_t wkl_room = static_cast<std::size_t>(
         lk_table.m_limit_array > lk_table.m_index_last ? lk_table.m_limit_array - lk_table.m_index_last : 0);
     const std::size_t wkl_cnt_runs = wkl_cnt_word * static_cast<std::size_t>(lk_limit - 1);
@@ -141,50 +137,70 @@ std::size_t Count_runs_at_most(const Char_stream& lk_stream, int lk_limit,
 
 }  // namespace
 
-int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
-                        Word_tables& lk_3_tables) {
-    // Below two words there is no run to count.
-    if (lk_2_limit_bind_string_kugiri < 2) return 2;
-    const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_3_tables.m_p_table_Link_1_Word;
-    T_Array_Save<Link_Run>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
-    // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
-    lk_3_tables.m_map_no_key_2int_kugiri.Reserve(
-        lk_3_tables.m_map_no_key_2int_kugiri.size() +
-        Count_runs_at_most(lk_1_stream, lk_2_limit_bind_string_kugiri, wkl_table_runs));
-    const std::size_t wkl_cnt_item = lk_1_stream.Size();
-    try {
-        Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
-        std::size_t wkl_index = 0;
-        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
-        // A new run reads the kind and length of its right word, a load from the large string table: a
-        // miss, unless asked for ahead. A second cursor steps from word to word as the walk does, this
-        // many words ahead of it, and asks for each word's string.
-        constexpr int kWords_ahead = 8;
-        std::size_t wkl_index_ahead = 0;
-        const auto Step_ahead = [&] {
-            if (wkl_index_ahead >= wkl_cnt_item) return;
-            const int wkl_no_ahead = lk_1_stream[wkl_index_ahead].m_no_word_bind;
-            if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last) {
-                Prefetch_slot(&wkl_table_2[wkl_no_ahead]);
-            }
-            wkl_index_ahead += lk_1_stream.Len_bound(wkl_index_ahead);
-        };
-        for (int wkl_k = 0; wkl_k < kWords_ahead; ++wkl_k) Step_ahead();
-        while (wkl_index < wkl_cnt_item) {
-            Step_ahead();
-            const Stream_item& wkl_item = lk_1_stream[wkl_index];
+Run_words::Run_words(const Char_stream& lk_stream, const T_Array_Save<Link_1_Word>& lk_table_1) {
+    // Walked twice, to count and to fill: the keys of a large stream are taken in one block, not grown.
+    const auto For_each_word = [&](auto&& lk_take) {
+        const std::size_t wkl_cnt_item = lk_stream.Size();
+        for (std::size_t wkl_index = 0; wkl_index < wkl_cnt_item;) {
+            const Stream_item& wkl_item = lk_stream[wkl_index];
             // The length from the stream: no word is looked up in the large string table.
-            const std::size_t wkl_len = lk_1_stream.Len_bound(wkl_index);
-            if (wkl_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
-                if (wkl_window.Close_segment() == 1) return 1;
+            const std::size_t wkl_len = lk_stream.Len_bound(wkl_index);
+            if (lk_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
+                lk_take(0, wkl_index);
             } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&
                                         wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
                 // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
                 // string holding delimiters is one word like any other.
-                if (wkl_window.Add_word(wkl_item.m_no_word_bind, lk_1_stream.No_file_bunsyou(wkl_index)) == 1)
-                    return 1;
+                lk_take(wkl_item.m_no_word_bind, wkl_index);
             }
             wkl_index += wkl_len;
+        }
+    };
+    std::size_t wkl_cnt = 0;
+    For_each_word([&](int, std::size_t) { ++wkl_cnt; });
+    m_keys.reserve(wkl_cnt);
+    For_each_word([&](int lk_key, std::size_t lk_index_item) {
+        m_no_file_bunsyou.Note(static_cast<std::uint32_t>(m_keys.size()),
+                               lk_stream.No_file_bunsyou(lk_index_item));
+        m_keys.push_back(lk_key);
+    });
+}
+
+int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
+                        Word_tables& lk_3_tables) {
+    if (lk_2_limit_bind_string_kugiri < 2) return 2;
+    return Bind_Word_Kugirikan(Run_words(lk_1_stream, *lk_3_tables.m_p_table_Link_1_Word),
+                               lk_2_limit_bind_string_kugiri, lk_3_tables);
+}
+
+int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_kugiri,
+                        Word_tables& lk_3_tables) {
+    // Below two words there is no run to count.
+    if (lk_2_limit_bind_string_kugiri < 2) return 2;
+    T_Array_Save<Link_Run>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
+    // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
+    lk_3_tables.m_map_no_key_2int_kugiri.Reserve(
+        lk_3_tables.m_map_no_key_2int_kugiri.size() +
+        Count_runs_at_most(lk_1_words, lk_2_limit_bind_string_kugiri, wkl_table_runs));
+    const std::size_t wkl_cnt_word = lk_1_words.Size();
+    try {
+        Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
+        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
+        // A new run reads the kind and length of its right word, a load from the large string table: a
+        // miss, unless asked for ahead, this many words ahead of the walk.
+        constexpr std::size_t kWords_ahead = 8;
+        for (std::size_t wkl_i = 0; wkl_i < wkl_cnt_word; ++wkl_i) {
+            if (wkl_i + kWords_ahead < wkl_cnt_word) {
+                const int wkl_no_ahead = lk_1_words.Key(wkl_i + kWords_ahead);
+                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
+                    Prefetch_slot(&wkl_table_2[wkl_no_ahead]);
+            }
+            const int wkl_no_word = lk_1_words.Key(wkl_i);
+            if (wkl_no_word == 0) {
+                if (wkl_window.Close_segment() == 1) return 1;
+            } else if (wkl_window.Add_word(wkl_no_word, lk_1_words.No_file_bunsyou(wkl_i)) == 1) {
+                return 1;
+            }
         }
         if (wkl_window.Close_segment() == 1) return 1;
     } catch (const std::bad_alloc&) {

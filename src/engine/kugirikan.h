@@ -4,7 +4,9 @@
 // inquiry screens and the result lists go from a word to its neighbours through these entries.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/char_stream.h"
 #include "engine/link_word.h"
@@ -12,9 +14,29 @@
 
 namespace tavrik {
 
+// The stream read as the runs read it: the key of the string bound at each word start, in order, with
+// single delimiters left out and 0 where a form feed ends a segment, and the document of each. Four bytes
+// a word where the stream takes twelve a character, so the runs need not keep the stream.
+class Run_words {
+public:
+    Run_words(const Char_stream& lk_stream, const T_Array_Save<Link_1_Word>& lk_table_1);
+
+    std::size_t Size() const { return m_keys.size(); }
+    // The string of word lk_index, or 0 for the end of a segment.
+    int Key(std::size_t lk_index) const { return m_keys[lk_index]; }
+    int No_file_bunsyou(std::size_t lk_index) const { return m_no_file_bunsyou.At(lk_index); }
+
+private:
+    std::vector<int> m_keys;
+    Stepwise_number m_no_file_bunsyou;
+};
+
 // Counts every run of 2 to lk_2_limit_bind_string_kugiri words of each segment between form feeds in the
 // between-delimiters table, with its per-document occurrences; 1 when that table is full (its message
 // has been shown), else 2.
+int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_kugiri,
+                        Word_tables& lk_3_tables);
+// The same over the words of lk_1_stream.
 int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
                         Word_tables& lk_3_tables);
 

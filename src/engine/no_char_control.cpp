@@ -33,14 +33,6 @@ std::string On_off_text(int lk_sw) {
     return lk_sw == 1 ? " : (ON) " : " : (OFF) ";
 }
 
-void Keep_stream_text_only(Char_stream& lk_stream, const T_Array_Save<Link_1_Word>& lk_table_1) {
-    if (lk_stream.Is_text_only()) return;
-    std::u16string wkl_text(lk_stream.Size(), u'\0');
-    for (std::size_t wkl_i = 0; wkl_i < wkl_text.size(); ++wkl_i)
-        wkl_text[wkl_i] = lk_table_1[-lk_stream[wkl_i].m_no_word].m_WCHAR;
-    lk_stream.Keep_text_only(std::move(wkl_text));
-}
-
 }  // namespace
 
 No_Char_Control::No_Char_Control(int /*lk_1_reserved*/, Linkage_Common& lk_2_common, Progress& lk_3_progress)
@@ -100,7 +92,7 @@ int No_Char_Control::Run(Progress& lk_progress) {
     // map goes before the link lists are made, the step where the run's memory peaks.
     m_tables.m_map_no_key_2int_kugiri = Pair_map();
     // Only the debug list reads the items after the bind; the text list needs their characters alone.
-    if (m_common.m_debug_mode != "ON") Keep_stream_text_only(m_stream, *m_tables.m_p_table_Link_1_Word);
+    if (m_common.m_debug_mode != "ON") Keep_stream_text_only(m_stream, m_tables);
     Post(lk_progress, 4, "第四段階 (Link ポインターList 作成) / 第七段階"_sj);
     Make_Link_Pointer_List(m_tables);
     m_timer.Log_elapsed(kFunction, "　第四段階　Link ポインターList 作成　"_sj);

@@ -27,8 +27,8 @@ inline int Kind_of_char(char16_t lk_char) {
 // The tables, the stream and the delimiter pairs of one bind.
 class Bind_stream {
 public:
-    explicit Bind_stream(int lk_limit_Table_Link_2_Word = 100000) {
-        m_tables.Create_empty_tables(60000, lk_limit_Table_Link_2_Word, 100);
+    explicit Bind_stream(int lk_limit_Table_Link_2_Word = 100000, int lk_limit_runs = 100) {
+        m_tables.Create_empty_tables(60000, lk_limit_Table_Link_2_Word, lk_limit_runs);
     }
 
     // Appends the documents numbered 0, 1000, ... with a form feed after each when there are several, as

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,8 @@ TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
     Bind_stream wkl_bind;
     wkl_bind.Append({u"漢字漢字", u"漢字"});
     Bind_run wkl_run;
+    // In the debug mode the stream keeps its items for the debug list.
+    wkl_run.m_texts.m_debug_mode = "ON";
     ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 2);
     const int wkl_no_key = wkl_bind.Key_of(u"漢字");
     ASSERT_GT(wkl_no_key, 0);
@@ -219,6 +223,58 @@ TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
     }
     EXPECT_EQ(wkl_stream[1].m_no_word_bind, wkl_stream[1].m_no_word);
     EXPECT_EQ(wkl_stream.Len_bound(1), 1u);
+}
+
+// Outside the debug mode and bind limit 1 the stream gives way to its text before the runs are counted,
+// and the exclusive frequencies are taken first: every count and every run must be as with the items kept.
+TEST(BindTest, StreamGivenUpEarlyChangesNoCount) {
+    std::mt19937 wkl_random(5);
+    const std::u16string wkl_alphabet = u"漢字語文書「」本日はがのをテスト、。";
+    std::vector<std::u16string> wkl_documents(4);
+    for (std::u16string& wkl_document : wkl_documents) {
+        for (int wkl_i = 0; wkl_i < 400; ++wkl_i)
+            wkl_document += wkl_alphabet[std::min(wkl_random() % wkl_alphabet.size(),
+                                                  wkl_random() % wkl_alphabet.size())];
+    }
+    // Every field the stages (2) and (3) fill, table by table.
+    const auto Counts = [](const Word_tables& lk_tables) {
+        std::vector<std::int64_t> wkl_values;
+        const auto Add_entry = [&](const Link_Entry_Basis& lk_entry) {
+            wkl_values.insert(wkl_values.end(),
+                              {lk_entry.m_no_key, lk_entry.m_cnt_add, lk_entry.m_cnt_used,
+                               lk_entry.m_attribute_word, lk_entry.m_T_list_no_file_bunsyou.size()});
+        };
+        for (int wkl_i = 1; wkl_i <= lk_tables.m_p_table_Link_1_Word->m_index_last; ++wkl_i) {
+            const Link_1_Word& wkl_word = (*lk_tables.m_p_table_Link_1_Word)[wkl_i];
+            Add_entry(wkl_word);
+            wkl_values.insert(wkl_values.end(), {wkl_word.m_hindo_konkai_2, wkl_word.m_hindo_ruikei_2});
+        }
+        for (int wkl_i = 1; wkl_i <= lk_tables.m_p_table_Link_2_Word->m_index_last; ++wkl_i) {
+            const Link_2_Word& wkl_word = (*lk_tables.m_p_table_Link_2_Word)[wkl_i];
+            Add_entry(wkl_word);
+            wkl_values.insert(wkl_values.end(), {wkl_word.m_hindo_konkai_2, wkl_word.m_hindo_ruikei_2});
+        }
+        for (int wkl_i = 1; wkl_i <= lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last; ++wkl_i) {
+            const Link_Run& wkl_run = (*lk_tables.m_p_table_Link_2_Word_Kugirimojikan)[wkl_i];
+            Add_entry(wkl_run);
+            wkl_values.insert(wkl_values.end(), {wkl_run.m_no_word_left, wkl_run.m_no_word_right});
+        }
+        return wkl_values;
+    };
+    std::vector<std::int64_t> wkl_counts[2];
+    for (const bool wkl_sw_debug : {true, false}) {
+        Bind_stream wkl_bind(100000, 100000);
+        wkl_bind.Append(wkl_documents);
+        Bind_run wkl_run;
+        wkl_run.m_texts.m_debug_mode = wkl_sw_debug ? "ON" : "OFF";
+        wkl_run.m_settings.m_limit_bind_string_kugiri = 3;
+        ASSERT_EQ(wkl_run.Run(wkl_bind, 2, 6, kAll_one, kSw_off), 2);
+        EXPECT_EQ(wkl_bind.m_stream.Is_text_only(), !wkl_sw_debug);
+        EXPECT_EQ(wkl_bind.m_stream.Size(), 4 * 401u);
+        wkl_counts[wkl_sw_debug ? 0 : 1] = Counts(wkl_bind.m_tables);
+    }
+    ASSERT_GT(wkl_counts[0].size(), 1000u);
+    EXPECT_EQ(wkl_counts[0], wkl_counts[1]);
 }
 
 TEST(BindTest, InhibitedStartAndAppendAreHonoured) {
