@@ -77,18 +77,25 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     For_each_key(
         [](Keys_per_word& lk_keys, std::size_t lk_word, int lk_key) { lk_keys.Place(lk_word, lk_key); },
         [](int, int) {});
-    const auto Fill_word = [&](Link_Word_Basis& lk_word, std::size_t lk_index) {
-        if (wkl_next.Cnt(lk_index) != 0 || wkl_prev.Cnt(lk_index) != 0) {
-            Word_lists& wkl_lists = lk_word.Edit_lists();
-            wkl_next.Append_to(lk_index, wkl_lists.m_T_list_no_word_next);
-            wkl_prev.Append_to(lk_index, wkl_lists.m_T_list_no_word_prev);
-        }
-        wkl_link.Append_to(lk_index, lk_word.m_T_list_no_word_link);
+    // One kind of list at a time, its gathered keys freed before the next kind's lists grow: all three
+    // at once would hold every key twice at the peak of the run.
+    const auto Fill_words = [&](Keys_per_word& lk_keys, auto lk_list_of) {
+        const auto Fill_word = [&](Link_Word_Basis& lk_word, std::size_t lk_index) {
+            if (lk_keys.Cnt(lk_index) != 0) lk_keys.Append_to(lk_index, lk_list_of(lk_word));
+        };
+        for (int wkl_key = 1; wkl_key <= wkl_cnt_strings; ++wkl_key)
+            Fill_word((*lk_1_tables.m_p_table_Link_2_Word)[wkl_key], Index_of(wkl_key));
+        for (int wkl_index = 1; wkl_index <= wkl_cnt_chars; ++wkl_index)
+            Fill_word((*lk_1_tables.m_p_table_Link_1_Word)[wkl_index], Index_of(-wkl_index));
+        lk_keys = Keys_per_word(0);
     };
-    for (int wkl_key = 1; wkl_key <= wkl_cnt_strings; ++wkl_key)
-        Fill_word((*lk_1_tables.m_p_table_Link_2_Word)[wkl_key], Index_of(wkl_key));
-    for (int wkl_index = 1; wkl_index <= wkl_cnt_chars; ++wkl_index)
-        Fill_word((*lk_1_tables.m_p_table_Link_1_Word)[wkl_index], Index_of(-wkl_index));
+    Fill_words(wkl_next, [](Link_Word_Basis& lk_word) -> Key_list& {
+        return lk_word.Edit_lists().m_T_list_no_word_next;
+    });
+    Fill_words(wkl_prev, [](Link_Word_Basis& lk_word) -> Key_list& {
+        return lk_word.Edit_lists().m_T_list_no_word_prev;
+    });
+    Fill_words(wkl_link, [](Link_Word_Basis& lk_word) -> Key_list& { return lk_word.m_T_list_no_word_link; });
 }
 
 // A later filling adds only the keys a list does not hold yet.
