@@ -181,38 +181,46 @@ void Link_Entry_Basis::Read_Write_counts(int lk_1_direction, File0_Class& lk_2_f
 }
 
 void Link_Entry_Basis::Read_Write_documents(int lk_1_direction, File0_Class& lk_2_file) {
+    if (lk_1_direction != kDirection_read) {
+        Write_documents(lk_2_file);
+        return;
+    }
     lk_2_file.Read_Write_int(lk_1_direction, m_attribute_word, "m_attribute_word");
-    std::int32_t wkl_cnt_pair = m_T_list_no_file_bunsyou.size();
+    std::int32_t wkl_cnt_pair = 0;
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_pair, "m_T_list_no_file_bunsyou.size()");
-    if (lk_1_direction == kDirection_read) {
-        Check_count_left(lk_2_file, wkl_cnt_pair, kBytes_int_pair, "m_T_list_no_file_bunsyou.size()",
-                         "Link_Word_Basis::Read_Write_word");
-        m_T_list_no_file_bunsyou.Clear();
-        for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
-            Int_pair wkl_record;
-            wkl_record.Read_Write(lk_1_direction, lk_2_file);
-            // Add_T counts the copy, as the list did when the Windows program read the record.
-            m_T_list_no_file_bunsyou.Add_T(wkl_record);
-        }
-    } else if (wkl_cnt_pair > 0) {
-        // The first pair goes as a record, which writes the class header the first time one is written;
-        // the others are then its four integers each, as the record would write them.
-        Int_pair wkl_record = m_T_list_no_file_bunsyou.Ref_Int_pair(0);
+    Check_count_left(lk_2_file, wkl_cnt_pair, kBytes_int_pair, "m_T_list_no_file_bunsyou.size()",
+                     "Link_Word_Basis::Read_Write_word");
+    m_T_list_no_file_bunsyou.Clear();
+    for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
+        Int_pair wkl_record;
         wkl_record.Read_Write(lk_1_direction, lk_2_file);
-        constexpr int kPairs_batch = 64;
-        std::uint32_t wkl_values[4 * kPairs_batch];
-        const Document_pair* const wkl_p_pairs = m_T_list_no_file_bunsyou.begin();
-        for (int wkl_first = 1; wkl_first < wkl_cnt_pair; wkl_first += kPairs_batch) {
-            const int wkl_cnt = std::min(kPairs_batch, wkl_cnt_pair - wkl_first);
-            for (int wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
-                const Document_pair& wkl_pair = wkl_p_pairs[wkl_first + wkl_i];
-                wkl_values[4 * wkl_i] = static_cast<std::uint32_t>(wkl_pair.m_int_1);
-                wkl_values[4 * wkl_i + 1] = static_cast<std::uint32_t>(wkl_pair.m_int_2);
-                wkl_values[4 * wkl_i + 2] = wkl_pair.m_cnt_add;
-                wkl_values[4 * wkl_i + 3] = wkl_pair.m_cnt_used;
-            }
-            lk_2_file.Write_ints(wkl_values, 4 * static_cast<std::size_t>(wkl_cnt));
+        // Add_T counts the copy, as the list did when the Windows program read the record.
+        m_T_list_no_file_bunsyou.Add_T(wkl_record);
+    }
+}
+
+void Link_Entry_Basis::Write_documents(File0_Class& lk_2_file) const {
+    const int wkl_cnt_pair = m_T_list_no_file_bunsyou.size();
+    const std::uint32_t wkl_head[2] = {static_cast<std::uint32_t>(m_attribute_word),
+                                       static_cast<std::uint32_t>(wkl_cnt_pair)};
+    lk_2_file.Write_ints(wkl_head, 2);
+    if (wkl_cnt_pair == 0) return;
+    // The pairs are Int_pair records: the class header goes before the first one the first time one is
+    // written, then each is its four integers.
+    lk_2_file.Get_no_version(kDirection_write, Int_pair::ms_name_class, Int_pair::ms_version_io);
+    constexpr int kPairs_batch = 64;
+    std::uint32_t wkl_values[4 * kPairs_batch];
+    const Document_pair* const wkl_p_pairs = m_T_list_no_file_bunsyou.begin();
+    for (int wkl_first = 0; wkl_first < wkl_cnt_pair; wkl_first += kPairs_batch) {
+        const int wkl_cnt = std::min(kPairs_batch, wkl_cnt_pair - wkl_first);
+        for (int wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+            const Document_pair& wkl_pair = wkl_p_pairs[wkl_first + wkl_i];
+            wkl_values[4 * wkl_i] = static_cast<std::uint32_t>(wkl_pair.m_int_1);
+            wkl_values[4 * wkl_i + 1] = static_cast<std::uint32_t>(wkl_pair.m_int_2);
+            wkl_values[4 * wkl_i + 2] = wkl_pair.m_cnt_add;
+            wkl_values[4 * wkl_i + 3] = wkl_pair.m_cnt_used;
         }
+        lk_2_file.Write_ints(wkl_values, 4 * static_cast<std::size_t>(wkl_cnt));
     }
 }
 
@@ -349,6 +357,22 @@ void Link_2_Word::Return_word_wide(int lk_1_function, std::u16string& lk_2_text,
 }
 
 int Link_Run::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
+    if (lk_1_direction != kDirection_read) {
+        // Tens of millions of records: the same bytes as the fields one by one, in three batches.
+        lk_2_file.Get_no_version(lk_1_direction, ms_name_class, ms_version_io);
+        const std::uint32_t wkl_head[7] = {static_cast<std::uint32_t>(m_no_word_left),
+                                           static_cast<std::uint32_t>(m_no_word_right),
+                                           static_cast<std::uint32_t>(m_T_len_key),
+                                           static_cast<std::uint32_t>(m_no_key),
+                                           m_cnt_add,
+                                           m_cnt_used,
+                                           0};  // no containing keys
+        lk_2_file.Write_ints(wkl_head, 7);
+        Write_documents(lk_2_file);
+        const std::uint32_t wkl_hindo_2[2] = {0, 0};  // no exclusive frequencies
+        lk_2_file.Write_ints(wkl_hindo_2, 2);
+        return 1;
+    }
     Read_Write_bound_head(lk_1_direction, lk_2_file, m_no_word_left, m_no_word_right, m_T_len_key);
     Read_Write_counts(lk_1_direction, lk_2_file);
     // What a bound word has beyond an entry is always empty in a run: written as such, and read only so.

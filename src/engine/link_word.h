@@ -114,6 +114,8 @@ protected:
     // ... and kind bits and document pairs (Int_pair records). Reading checks every count against the
     // bytes left.
     void Read_Write_documents(int lk_1_direction, File0_Class& lk_2_file);
+    // Read_Write_documents of a write.
+    void Write_documents(File0_Class& lk_2_file) const;
 };
 
 // A word of the character or the string table: an entry with the lists words fill and the exclusive
