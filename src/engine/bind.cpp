@@ -4,7 +4,9 @@
 #include "engine/kugirikan.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/defines.h"
@@ -436,13 +438,21 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     return 2;
 }
 
-void Keep_stream_text_only(Char_stream& lk_stream, const Word_tables& lk_tables) {
-    if (lk_stream.Is_text_only()) return;
+namespace {
+
+// The character of every item of a stream that still has its items.
+std::u16string Stream_text(const Char_stream& lk_stream, const Word_tables& lk_tables) {
     const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_tables.m_p_table_Link_1_Word;
     std::u16string wkl_text(lk_stream.Size(), u'\0');
     for (std::size_t wkl_i = 0; wkl_i < wkl_text.size(); ++wkl_i)
         wkl_text[wkl_i] = wkl_table_1[-lk_stream[wkl_i].m_no_word].m_WCHAR;
-    lk_stream.Keep_text_only(std::move(wkl_text));
+    return wkl_text;
+}
+
+}  // namespace
+
+void Keep_stream_text_only(Char_stream& lk_stream, const Word_tables& lk_tables) {
+    if (!lk_stream.Is_text_only()) lk_stream.Keep_text_only(Stream_text(lk_stream, lk_tables));
 }
 
 int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
@@ -478,10 +488,18 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
     } else {
         // The exclusive frequencies touch no run: taken now, they give the same counts.
         Copy_hindo_konkai_2(lk_tables);
-        Walk_cover_hindo_konkai_2(lk_stream, lk_tables);
-        const Run_words wkl_words(lk_stream, *lk_tables.m_p_table_Link_1_Word);
-        Keep_stream_text_only(lk_stream, lk_tables);
-        if (Bind_Word_Kugirikan(wkl_words, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
+        std::optional<Run_words> wkl_words;
+        std::u16string wkl_text;
+        {
+            // Three readers of the items, on two cores: the walk changes exclusive counts only, which
+            // neither the words nor the text read.
+            const std::jthread wkl_walk(
+                [&lk_stream, &lk_tables] { Walk_cover_hindo_konkai_2(lk_stream, lk_tables); });
+            wkl_words.emplace(lk_stream, *lk_tables.m_p_table_Link_1_Word);
+            wkl_text = Stream_text(lk_stream, lk_tables);
+        }
+        lk_stream.Keep_text_only(std::move(wkl_text));
+        if (Bind_Word_Kugirikan(*wkl_words, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;
     }
     lk_timer.Log_elapsed(kFunction_Bind_Main, "　第三段階 (2)　- (区切り間文字列 処理)　"_sj);
 

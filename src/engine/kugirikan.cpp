@@ -138,32 +138,28 @@ std::size_t Count_runs_at_most(const Run_words& lk_words, int lk_limit,
 }  // namespace
 
 Run_words::Run_words(const Char_stream& lk_stream, const T_Array_Save<Link_1_Word>& lk_table_1) {
-    // Walked twice, to count and to fill: the keys of a large stream are taken in one block, not grown.
-    const auto For_each_word = [&](auto&& lk_take) {
-        const std::size_t wkl_cnt_item = lk_stream.Size();
-        for (std::size_t wkl_index = 0; wkl_index < wkl_cnt_item;) {
-            const Stream_item& wkl_item = lk_stream[wkl_index];
-            // The length from the stream: no word is looked up in the large string table.
-            const std::size_t wkl_len = lk_stream.Len_bound(wkl_index);
-            if (lk_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
-                lk_take(0, wkl_index);
-            } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&
-                                        wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
-                // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
-                // string holding delimiters is one word like any other.
-                lk_take(wkl_item.m_no_word_bind, wkl_index);
-            }
-            wkl_index += wkl_len;
-        }
-    };
-    std::size_t wkl_cnt = 0;
-    For_each_word([&](int, std::size_t) { ++wkl_cnt; });
-    m_keys.reserve(wkl_cnt);
-    For_each_word([&](int lk_key, std::size_t lk_index_item) {
+    const auto Take = [&](int lk_key, std::size_t lk_index_item) {
         m_no_file_bunsyou.Note(static_cast<std::uint32_t>(m_keys.size()),
                                lk_stream.No_file_bunsyou(lk_index_item));
         m_keys.push_back(lk_key);
-    });
+    };
+    // Room for a word per item: only the pages the words fill are ever touched.
+    m_keys.reserve(lk_stream.Size());
+    const std::size_t wkl_cnt_item = lk_stream.Size();
+    for (std::size_t wkl_index = 0; wkl_index < wkl_cnt_item;) {
+        const Stream_item& wkl_item = lk_stream[wkl_index];
+        // The length from the stream: no word is looked up in the large string table.
+        const std::size_t wkl_len = lk_stream.Len_bound(wkl_index);
+        if (lk_table_1[-wkl_item.m_no_word].m_WCHAR == kChar_form_feed) {
+            Take(0, wkl_index);
+        } else if (wkl_len != 1 || (wkl_item.m_attribute != DEFINE_bit5_Kugiri_Last &&
+                                    wkl_item.m_attribute != DEFINE_bit6_Kugiri_Top)) {
+            // A lone delimiter is no word, but the words on both sides of it stay neighbours; a bound
+            // string holding delimiters is one word like any other.
+            Take(wkl_item.m_no_word_bind, wkl_index);
+        }
+        wkl_index += wkl_len;
+    }
 }
 
 int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
