@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/defines.h"
@@ -43,40 +44,41 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     T_Array_Save<Link_Run>& wkl_table_kugiri = *lk_1_tables.m_p_table_Link_2_Word_Kugirimojikan;
     const int wkl_cnt_strings = lk_1_tables.m_p_table_Link_2_Word->m_index_last;
     const int wkl_cnt_chars = lk_1_tables.m_p_table_Link_1_Word->m_index_last;
-    // Words (strings and characters) by one dense index; a run's left part may also be a shorter run,
-    // made just before it, so its list is appended to in place.
+    // Words (strings and characters) by one dense index.
     const auto Index_of = [wkl_cnt_strings](int lk_key) {
         return static_cast<std::size_t>(lk_key > 0 ? lk_key : wkl_cnt_strings - lk_key);
     };
     const auto Is_word = [](int lk_key) { return lk_key > -100000; };
     const std::size_t wkl_cnt_words = static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
                                       static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
+    // A run whose left part is a run goes to that run's list, on a second core: the thread writes only
+    // those lists, which nothing below reads.
+    const std::jthread wkl_run_links([&wkl_table_kugiri, &lk_1_tables, Is_word] {
+        for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
+            const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
+            if (!Is_word(wkl_run.m_no_word_left))
+                lk_1_tables.Run(wkl_run.m_no_word_left).m_T_list_no_word_link.Append(wkl_run.m_no_key);
+        }
+    });
     Keys_per_word wkl_next(wkl_cnt_words), wkl_prev(wkl_cnt_words), wkl_link(wkl_cnt_words);
-    // Hands every key of the words' lists, in run order, to lk_take(list, word index, key), and every run
-    // whose left part is a run to lk_take_run(left run, run key).
-    const auto For_each_key = [&](auto&& lk_take, auto&& lk_take_run) {
+    // Hands every key of the words' lists, in run order, to lk_take(list, word index, key).
+    const auto For_each_key = [&](auto&& lk_take) {
         for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
             const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
             if ((wkl_run.m_attribute_word & DEFINE_bit26_Kugirikan_Pair) != 0) {
                 lk_take(wkl_next, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
                 lk_take(wkl_prev, Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
             }
-            if (Is_word(wkl_run.m_no_word_left)) {
+            if (Is_word(wkl_run.m_no_word_left))
                 lk_take(wkl_link, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_key);
-            } else {
-                lk_take_run(wkl_run.m_no_word_left, wkl_run.m_no_key);
-            }
         }
     };
-    For_each_key(
-        [](Keys_per_word& lk_keys, std::size_t lk_word, int) { lk_keys.Count(lk_word); },
-        [&](int lk_left, int lk_key) { lk_1_tables.Run(lk_left).m_T_list_no_word_link.Append(lk_key); });
+    For_each_key([](Keys_per_word& lk_keys, std::size_t lk_word, int) { lk_keys.Count(lk_word); });
     wkl_next.Start_placing();
     wkl_prev.Start_placing();
     wkl_link.Start_placing();
     For_each_key(
-        [](Keys_per_word& lk_keys, std::size_t lk_word, int lk_key) { lk_keys.Place(lk_word, lk_key); },
-        [](int, int) {});
+        [](Keys_per_word& lk_keys, std::size_t lk_word, int lk_key) { lk_keys.Place(lk_word, lk_key); });
     // One kind of list at a time, its gathered keys freed before the next kind's lists grow: all three
     // at once would hold every key twice at the peak of the run.
     const auto Fill_words = [&](Keys_per_word& lk_keys, auto lk_list_of) {
