@@ -279,27 +279,38 @@ struct File0_Class::Impl {
 
     int m_fd = -1;
     bool m_output = false;
-    std::unique_ptr<unsigned char[]> m_buffer{new unsigned char[kBlock_output]};
+    Output_block m_buffer = Make_output_block(kBlock_output);
     std::unique_ptr<Background_writer> m_p_writer;  // output of more than one block
     std::size_t m_begin = 0;                        // input: next unread byte of the buffer
     std::size_t m_end = 0;  // input: end of the bytes read; output: bytes waiting to be written
     std::uint64_t m_size = 0;
     std::uint64_t m_pulled = 0;  // bytes taken from the file so far
+    std::uint64_t m_hinted = 0;  // bytes the system was asked to read ahead
     std::filesystem::path m_path;
     std::string m_path_temp;
     int m_errno = 0;
 
 private:
+    static constexpr std::uint64_t kBytes_read_ahead = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t kBytes_hint_step = std::uint64_t{8} << 20;
+
     // Nothing of a file served before stays in the buffer.
     void Reset() {
         m_begin = m_end = 0;
-        m_size = m_pulled = 0;
+        m_size = m_pulled = m_hinted = 0;
         m_path.clear();
         m_errno = 0;
     }
 
     bool Fill() {
         m_begin = m_end = 0;
+        // The system is asked to read well ahead of what is taken: a large file written past the page
+        // cache (see Background_writer) comes from the disk, which then works while the caller parses.
+        while (m_hinted < m_size && m_hinted < m_pulled + kBytes_read_ahead) {
+            ::posix_fadvise(m_fd, static_cast<off_t>(m_hinted), static_cast<off_t>(kBytes_hint_step),
+                            POSIX_FADV_WILLNEED);
+            m_hinted += kBytes_hint_step;
+        }
         while (true) {
             const ssize_t wkl_read = ::read(m_fd, m_buffer.get(), kBlock);
             if (wkl_read < 0 && errno == EINTR) continue;

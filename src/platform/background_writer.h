@@ -1,20 +1,34 @@
 // Writes blocks to an open file on a thread of its own while the caller fills the next block. A
-// dictionary is gigabytes of small integers: encoding them and handing them to the system (copying into
-// the page cache) then share two cores instead of taking turns on one. After each block the system is
-// asked to start writing it to disk, so a final fsync waits for the last blocks only.
+// dictionary is gigabytes of small integers: encoding them and writing them then share two cores instead
+// of taking turns on one. Blocks whose size and place suit the device go straight to it (direct output,
+// where the file system allows it): copying gigabytes through the page cache costs more than the disk
+// takes to write them. Any other block, and every block after it, goes through the page cache, and the
+// system is asked to start writing each such block to disk at once, so a final fsync waits for the last
+// blocks only.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace tavrik {
 
+// A block of output, aligned as direct output needs it.
+struct Free_output_block {
+    void operator()(unsigned char* lk_p) const { std::free(lk_p); }
+};
+using Output_block = std::unique_ptr<unsigned char[], Free_output_block>;
+// A block of lk_size bytes; a failed allocation throws std::bad_alloc.
+Output_block Make_output_block(std::size_t lk_size);
+
 class Background_writer {
 public:
     // Blocks of lk_block_size bytes go to lk_fd, which stays the caller's and open until this is gone.
+    // The file's output goes direct from here on where the system allows it; the caller writes nothing
+    // to lk_fd itself but through this.
     Background_writer(int lk_fd, std::size_t lk_block_size);
     Background_writer(const Background_writer&) = delete;
     Background_writer& operator=(const Background_writer&) = delete;
@@ -24,7 +38,7 @@ public:
     // Takes the first lk_size bytes of lk_block to write and gives lk_block a block to fill next (one
     // already written). False, with the reason in Error(), when a block handed over before could not be
     // written; nothing is taken then.
-    bool Hand_over(std::unique_ptr<unsigned char[]>& lk_block, std::size_t lk_size);
+    bool Hand_over(Output_block& lk_block, std::size_t lk_size);
     // Waits until every block handed over is written; false as for Hand_over.
     bool Wait();
     // errno of the failed write, or 0.
@@ -32,16 +46,21 @@ public:
 
 private:
     void Work();
+    // Writes lk_size bytes at the file's position; errno, or 0.
+    int Write_all(const unsigned char* lk_p_data, std::size_t lk_size);
+    // Ends direct output: what follows goes through the page cache.
+    void End_direct();
 
     const int m_fd;
     mutable std::mutex m_mutex;
     std::condition_variable m_cv_job;   // a block is waiting, or the thread is to stop
     std::condition_variable m_cv_done;  // the block waiting was written
-    std::unique_ptr<unsigned char[]> m_spare;
-    std::unique_ptr<unsigned char[]> m_job;  // the block being written, or none
+    Output_block m_spare;
+    Output_block m_job;  // the block being written, or none
     std::size_t m_job_size = 0;
     long long m_offset = 0;  // bytes written before the job, for the disk hint
     int m_errno = 0;
+    bool m_sw_direct = false;  // the file takes direct output (the thread's alone)
     bool m_sw_stop = false;
     std::thread m_thread;  // last: starts once everything above is ready
 };

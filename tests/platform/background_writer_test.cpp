@@ -17,8 +17,8 @@ namespace {
 constexpr std::size_t kBlock = 4096;
 
 // Fills a block with lk_size bytes of lk_fill and hands it over; the text they stand for goes to lk_expected.
-bool Hand_over_filled(Background_writer& lk_writer, std::unique_ptr<unsigned char[]>& lk_block, char lk_fill,
-                      std::size_t lk_size, std::string& lk_expected) {
+bool Hand_over_filled(Background_writer& lk_writer, Output_block& lk_block, char lk_fill, std::size_t lk_size,
+                      std::string& lk_expected) {
     std::memset(lk_block.get(), lk_fill, lk_size);
     lk_expected.append(lk_size, lk_fill);
     return lk_writer.Hand_over(lk_block, lk_size);
@@ -32,7 +32,7 @@ TEST(BackgroundWriterTest, BlocksReachTheFileInTheOrderHandedOver) {
     std::string wkl_expected;
     {
         Background_writer wkl_writer(wkl_fd, kBlock);
-        std::unique_ptr<unsigned char[]> wkl_block(new unsigned char[kBlock]);
+        Output_block wkl_block = Make_output_block(kBlock);
         // Full and partial blocks, more of them than the writer has blocks, so every block is reused.
         const std::size_t wkl_sizes[] = {kBlock, 1, kBlock, 100, kBlock, kBlock, 7};
         char wkl_fill = 'a';
@@ -50,7 +50,7 @@ TEST(BackgroundWriterTest, AFailedWriteIsReportedAndNothingMoreIsTaken) {
     if (wkl_fd < 0) GTEST_SKIP() << "no /dev/full here";
     {
         Background_writer wkl_writer(wkl_fd, kBlock);
-        std::unique_ptr<unsigned char[]> wkl_block(new unsigned char[kBlock]);
+        Output_block wkl_block = Make_output_block(kBlock);
         std::string wkl_ignored;
         ASSERT_TRUE(Hand_over_filled(wkl_writer, wkl_block, 'x', kBlock, wkl_ignored));
         EXPECT_FALSE(wkl_writer.Wait());
