@@ -303,6 +303,16 @@ TEST(LinkWordTest, HanteiPrintFollowsTheSelectionOfEachClass) {
         {"between-delimiters key", -100004, 3, kBound, 2, 0, false, 0, 0},
     };
     for (const Print_case& wkl_case : wkl_bound_cases) Expect_hantei_print<Link_2_Word>(wkl_case);
+
+    // A run is a bound word that never has an independent occurrence or a rule hit.
+    for (const Print_case& wkl_case : wkl_bound_cases) {
+        if (wkl_case.m_sw_hit || wkl_case.m_hindo_konkai_2 != 0 || wkl_case.m_hindo_ruikei_2 != 0) continue;
+        Link_Run wkl_run;
+        wkl_run.m_no_key = wkl_case.m_no_key;
+        wkl_run.m_cnt_add = wkl_case.m_cnt_add;
+        wkl_run.m_attribute_word = wkl_case.m_attribute_word;
+        EXPECT_EQ(wkl_run.Hantei_print(wkl_case.m_select), wkl_case.m_expected) << "run: " << wkl_case.m_what;
+    }
 }
 
 // Shows on stderr what was launched before the box, then the box's text.
@@ -379,6 +389,10 @@ TEST_F(LinkWordDeathTest, CumulativeSelectionOfABoundWordNeedsTheInOutDictionary
     }
     EXPECT_EXIT(wkl_word.Hantei_print(2), ::testing::ExitedWithCode(2),
                 HasSubstr(" \n   Accum 指定にかかわらず　Dictionary IN/OUTでない　Error\n"));
+    Link_Run wkl_run;
+    wkl_run.m_no_key = -100001;
+    EXPECT_EXIT(wkl_run.Hantei_print(2), ::testing::ExitedWithCode(2),
+                HasSubstr("Function : Link_2_Word::Hantei_print"));
 }
 
 }  // namespace
