@@ -73,7 +73,7 @@ private:
 };
 
 // One case in this process: init, the documents, the process request; prints the stage lines and a total.
-int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents,
+int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int lk_documents,
              const std::vector<Ini_override>& lk_more) {
     std::ostringstream init_out, init_err;
     if (Run_init(lk_folder.string(), init_out, init_err) != 0) {
@@ -81,6 +81,9 @@ int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
         return 1;
     }
     Write_text_documents(lk_folder / "documents", lk_utf8, lk_documents);
+    // The run is not charged for the corpus this process was handed: only the documents are its input.
+    const double megabytes = static_cast<double>(lk_utf8.size()) / 1e6;
+    std::string().swap(lk_utf8);
     std::filesystem::current_path(lk_folder);
 
     Recording_launcher launcher;
@@ -117,7 +120,6 @@ int Run_case(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
     const auto end = std::chrono::steady_clock::now();
     progress.Close_stage(end);
     const double seconds = Seconds(end - start).count();
-    const double megabytes = static_cast<double>(lk_utf8.size()) / 1e6;
     std::printf("  total %.2f s, %.2f MB/s, peak %.1f MiB, stages finished %d of 7%s\n", seconds,
                 megabytes / seconds, progress.m_peak_total, stage, result.m_sw_complete == 1 ? "" : " (incomplete)");
     std::fflush(stdout);
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
         std::printf("with %s\n", pair.c_str());
     }
     // About 3 bytes of UTF-8 per character of the generated text.
-    const std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
+    std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
     std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
                 static_cast<double>(utf8.size()) / 1e6);
     int status_all = 0;
