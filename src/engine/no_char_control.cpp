@@ -91,6 +91,7 @@ int No_Char_Control::Run(Progress& lk_progress) {
     // Runs are looked up by their parts only while they are counted (and when a dictionary is read): the
     // map goes before the link lists are made, the step where the run's memory peaks.
     m_tables.m_map_no_key_2int_kugiri = Pair_map();
+    m_tables.Give_back_unused();
     // Only the debug list reads the items after the bind; the text list needs their characters alone.
     if (m_common.m_debug_mode != "ON") Keep_stream_text_only(m_stream, m_tables);
     Post(lk_progress, 4, "第四段階 (Link ポインターList 作成) / 第七段階"_sj);

@@ -60,7 +60,7 @@ public:
             Report_end(Form_two_ints(Report_site("Pair_map::Set"), " Pair_map value 0 error ", "lk_left",
                                      lk_left, "lk_right", lk_right));
         }
-        if ((m_cnt + 1) * 4 > Capacity() * 3)
+        if ((m_cnt + 1) * 100 > Capacity() * m_load_max_percent)
             Rehash(Capacity() == 0 ? 16 : std::min(Capacity() * 2, std::size_t{1} << 32));
         const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
         std::size_t wkl_i = Home(wkl_hash);
@@ -81,12 +81,23 @@ public:
         const std::size_t wkl_capacity = std::max<std::size_t>(16, (lk_cnt * 4 + 2) / 3);
         if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
     }
+    // Makes room for at most lk_cnt more pairs than are stored, a bound seldom reached (nearly every run of
+    // words is new, but not every one): sized for a higher load at the bound, the map takes less room for
+    // pairs that never come, and it still never grows on the way.
+    void Reserve_at_most(std::size_t lk_cnt) {
+        m_load_max_percent = kLoad_bound_percent;
+        const std::size_t wkl_cnt = m_cnt + lk_cnt;
+        const std::size_t wkl_capacity =
+            std::max<std::size_t>(16, (wkl_cnt * 100 + kLoad_bound_percent - 1) / kLoad_bound_percent);
+        if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
+    }
     // Forgets every pair and frees the table.
     void Clear() {
         Free_entries(m_p_entries, Capacity());
         m_p_entries = nullptr;
         m_capacity = 0;
         m_cnt = 0;
+        m_load_max_percent = 75;
     }
 
     // Pairs stored.
@@ -174,14 +185,18 @@ private:
         m_p_entries = lk_other.m_p_entries;
         m_capacity = lk_other.m_capacity;
         m_cnt = lk_other.m_cnt;
+        m_load_max_percent = lk_other.m_load_max_percent;
         lk_other.m_p_entries = nullptr;
         lk_other.m_capacity = 0;
         lk_other.m_cnt = 0;
     }
 
+    static constexpr std::size_t kLoad_bound_percent = 85;
+
     Entry* m_p_entries = nullptr;
     std::size_t m_capacity = 0;  // slots; at most 2^32 (Home scales a 32-bit hash)
     std::size_t m_cnt = 0;
+    std::size_t m_load_max_percent = 75;  // the map grows beyond this load
 };
 
 }  // namespace tavrik

@@ -113,6 +113,13 @@ struct Word_tables {
     // The same appended to lk_3_text: the lists write millions of texts, each straight into its row.
     void Append_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_mode, std::string& lk_3_text) const;
 
+    // Once no table grows any more (T_Array_Save::Give_back_unused on all three).
+    void Give_back_unused() {
+        m_p_table_Link_1_Word->Give_back_unused();
+        m_p_table_Link_2_Word->Give_back_unused();
+        m_p_table_Link_2_Word_Kugirimojikan->Give_back_unused();
+    }
+
     // Table kinds of Make_Link_2_Word__map_2int.
     static constexpr int kTable_string = 1;  // the string table, keys 1 upward
     static constexpr int kTable_kugiri = 2;  // the between-delimiters table, keys below -100000

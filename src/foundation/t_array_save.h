@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -64,6 +65,10 @@ public:
     // m_index_last whose Hantei_print(lk_4_pass.m_select) is not 1, numbered from 1. Answers 1.
     int Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
                const Print_pass& lk_4_pass = Print_pass());
+
+    // Once a table has stopped growing: the pages asked for ahead of its slots, which no slot uses, go
+    // back to the system (a slot reached later is made on fresh memory as before).
+    void Give_back_unused();
 
     // The record in slot lk_index; no check (callers hold issued keys or passed Check_Limit).
     T& operator[](int lk_index) { return Slot(lk_index); }
@@ -140,6 +145,19 @@ T_Array_Save<T>::~T_Array_Save() {
         ::munmap(m_p_array, static_cast<std::size_t>(m_limit_array) * sizeof(T));
     } else {
         delete[] m_p_array;
+    }
+}
+
+template <class T>
+void T_Array_Save<T>::Give_back_unused() {
+    if constexpr (Slots_on_demand<T>::value) {
+        m_warm_ahead.Stop();
+        const std::size_t wkl_page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t wkl_used = static_cast<std::size_t>(m_cnt_made) * sizeof(T);
+        const std::size_t wkl_begin = (wkl_used + wkl_page - 1) / wkl_page * wkl_page;
+        const std::size_t wkl_end = static_cast<std::size_t>(m_limit_array) * sizeof(T);
+        if (wkl_begin < wkl_end)
+            ::madvise(reinterpret_cast<char*>(m_p_array) + wkl_begin, wkl_end - wkl_begin, MADV_DONTNEED);
     }
 }
 

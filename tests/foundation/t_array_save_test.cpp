@@ -161,6 +161,21 @@ TEST(TArraySaveTest, AddDefaultCountsAsAddOfADefaultRecord) {
     EXPECT_EQ(wkl_array.m_cnt_element, 2);
 }
 
+TEST(TArraySaveTest, GivingBackUnusedPagesKeepsEverySlot) {
+    // Large enough for pages beyond the slots in use, and for the warming ahead to have asked for some.
+    constexpr int kLimit = 1 << 21;
+    T_Array_Save<Demand_record> wkl_array("Demand", kLimit);
+    for (int wkl_i = 0; wkl_i < 100000; ++wkl_i) wkl_array.Add_default(1)->m_key = wkl_i;
+    wkl_array.Give_back_unused();
+    EXPECT_EQ(wkl_array[99999].m_key, 99999);
+    EXPECT_EQ(wkl_array[0].m_key, 0);
+    // A slot reached afterwards is made as before, on fresh memory.
+    Demand_record* wkl_p_next = wkl_array.Add_default(1);
+    ASSERT_NE(wkl_p_next, nullptr);
+    EXPECT_EQ(wkl_p_next->m_key, 0);
+    EXPECT_EQ(wkl_array[150000].m_key, 0);
+}
+
 TEST(TArraySaveDeathTest, CapacityBelowOneEnds) {
     for (const int wkl_limit : {0, -1}) {
         EXPECT_EXIT(T_Array_Save<Int_pair>("Pairs", wkl_limit), ::testing::ExitedWithCode(2),
