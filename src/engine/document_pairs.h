@@ -116,14 +116,6 @@ public:
         Set_block(wkl_p_block);
         for (Document_pair& wkl_pair : *this) Count_use(wkl_pair.m_cnt_add);
     }
-    // Pair lk_index as the record the dictionary and the lists write.
-    Int_pair Ref_Int_pair(int lk_index) const {
-        const Document_pair& wkl_pair = begin()[lk_index];
-        Int_pair wkl_record(wkl_pair.m_int_1, wkl_pair.m_int_2);
-        wkl_record.m_cnt_add = wkl_pair.m_cnt_add;
-        wkl_record.m_cnt_used = wkl_pair.m_cnt_used;
-        return wkl_record;
-    }
     // Gives a block back the room it grew beyond its pairs (blocks double as pairs arrive): once a word
     // has all its documents, the rest of the run can use that memory.
     void Shrink_to_fit() {

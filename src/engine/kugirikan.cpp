@@ -218,10 +218,8 @@ void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_disp
         return;
     }
     const auto [wkl_no_word_left, wkl_no_word_right] =
-        lk_1_word.m_no_key > 0 ? std::pair(static_cast<const Link_2_Word&>(lk_1_word).m_no_word_left,
-                                           static_cast<const Link_2_Word&>(lk_1_word).m_no_word_right)
-                               : std::pair(static_cast<const Link_Run&>(lk_1_word).m_no_word_left,
-                                           static_cast<const Link_Run&>(lk_1_word).m_no_word_right);
+        lk_1_word.m_no_key > 0 ? lk_5_tables.Parts_of_strings()(lk_1_word.m_no_key)
+                               : lk_5_tables.Parts_of_runs()(lk_1_word.m_no_key);
     // The left part gets the same loop count: the limit guards the call, not the depth of the run.
     Link_Sel_kugirikan_2(*lk_5_tables.Return_p_entry(wkl_no_word_left), lk_2_limit_display_kugiri,
                          lk_3_cnt_loop, lk_4_text, lk_5_tables);

@@ -375,20 +375,21 @@ int Link_Run::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
     }
     Read_Write_bound_head(lk_1_direction, lk_2_file, m_no_word_left, m_no_word_right, m_T_len_key);
     Read_Write_counts(lk_1_direction, lk_2_file);
-    // What a bound word has beyond an entry is always empty in a run: written as such, and read only so.
-    const auto Read_Write_none = [&](const char* lk_field) {
+    // What a bound word has beyond an entry is always empty in a run (written as such above): a record
+    // that gives more is damaged.
+    const auto Read_none = [&](const char* lk_field) {
         std::int32_t wkl_value = 0;
-        lk_2_file.Read_Write_int(lk_1_direction, wkl_value, lk_field);
+        lk_2_file.Read_Write_int(kDirection_read, wkl_value, lk_field);
         if (wkl_value == 0) return;
         Report_end(Form_two_texts(
             Report_site("Link_2_Word::Read_Write"), " Record file is damaged or truncated : ", "File name",
             lk_2_file.m_name_file, "Item",
             std::string(lk_field) + " of a run of words : " + std::to_string(wkl_value)));
     };
-    Read_Write_none("m_T_list_no_word_ganyu.size()");
+    Read_none("m_T_list_no_word_ganyu.size()");
     Read_Write_documents(lk_1_direction, lk_2_file);
-    Read_Write_none("m_hindo_konkai_2");
-    Read_Write_none("m_hindo_ruikei_2");
+    Read_none("m_hindo_konkai_2");
+    Read_none("m_hindo_ruikei_2");
     return 1;
 }
 

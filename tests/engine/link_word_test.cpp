@@ -50,7 +50,7 @@ public:
         ASSERT_EQ(m_pairs.size(), m_records.m_cnt_element) << lk_when;
         int wkl_i = 0;
         for (const Int_pair* wkl_p_record : m_records) {
-            const Int_pair wkl_pair = m_pairs.Ref_Int_pair(wkl_i);
+            const Document_pair& wkl_pair = m_pairs[wkl_i];
             EXPECT_EQ(wkl_pair.m_int_1, wkl_p_record->m_int_1) << lk_when << ", pair " << wkl_i;
             EXPECT_EQ(wkl_pair.m_int_2, wkl_p_record->m_int_2) << lk_when << ", pair " << wkl_i;
             EXPECT_EQ(wkl_pair.m_cnt_add, wkl_p_record->m_cnt_add) << lk_when << ", pair " << wkl_i;
