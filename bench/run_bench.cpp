@@ -72,6 +72,21 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
+// The sizes behind the memory figures (counted while the run's tables are freed, so within that time).
+std::string Describe_tables(const Word_tables& lk_tables) {
+    const auto& strings = *lk_tables.m_p_table_Link_2_Word;
+    std::size_t pairs = 0, bytes = 0;
+    for (int index = 1; index <= strings.m_index_last; ++index) {
+        pairs += strings[index].m_T_list_no_file_bunsyou.size();
+        bytes += strings[index].m_T_list_no_file_bunsyou.Ref_bytes_block();
+    }
+    std::ostringstream out;
+    out << "tables: " << lk_tables.m_p_table_Link_1_Word->m_index_last << " characters, "
+        << strings.m_index_last << " strings with " << pairs << " document pairs (" << bytes / 1000000 << " MB of blocks), "
+        << lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last << " runs";
+    return out.str();
+}
+
 // One case in this process: init, the documents, the process request; prints the stage lines and a total.
 int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int lk_documents,
              const std::vector<Ini_override>& lk_more) {
@@ -112,9 +127,11 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
     Reset_peak();
     const auto start = std::chrono::steady_clock::now();
     int stage = 0;
-    const Request_result result = Request_process(settings, [&progress, &stage](Linkage_Common& common) {
+    std::string tables;
+    const Request_result result = Request_process(settings, [&](Linkage_Common& common) {
         const No_Char_Control run(0, common, progress);
         stage = run.Ref_no_stage();
+        tables = Describe_tables(run.m_tables);
         return stage;
     });
     const auto end = std::chrono::steady_clock::now();
@@ -122,6 +139,7 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
     const double seconds = Seconds(end - start).count();
     std::printf("  total %.2f s, %.2f MB/s, peak %.1f MiB, stages finished %d of 7%s\n", seconds,
                 megabytes / seconds, progress.m_peak_total, stage, result.m_sw_complete == 1 ? "" : " (incomplete)");
+    std::printf("  %s\n", tables.c_str());
     std::fflush(stdout);
     GLOBAL_p_Warning = nullptr;
     warning.close();

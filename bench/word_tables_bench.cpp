@@ -235,7 +235,7 @@ void Table_slots(benchmark::State& lk_state) {
             wkl_word.m_no_word_left = wkl_left;
             wkl_word.m_no_word_right = wkl_right;
             wkl_word.m_T_len_key = wkl_tables.Return_p_word(wkl_left)->Ref_T_len_key() + 1;
-            ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{1000, 0, 0, 0}).m_int_2;
+            wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(1000);
             wkl_table.Add(wkl_word, 1);
             wkl_tables.m_map_no_key_2int.Set(wkl_left, wkl_right, wkl_word.m_no_key,
                                              wkl_tables.Parts_of_strings());

@@ -54,8 +54,7 @@ struct Run_state {
 void Take_back_read_uses(Word_tables& lk_tables) {
     const auto Take_back = [](auto& lk_table) {
         for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
-            for (Document_pair& wkl_pair : lk_table[wkl_index].m_T_list_no_file_bunsyou)
-                wkl_pair.m_cnt_add -= 2;
+            lk_table[wkl_index].m_T_list_no_file_bunsyou.Lower_use_counters(2);
         }
     };
     Take_back(*lk_tables.m_p_table_Link_1_Word);

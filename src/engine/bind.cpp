@@ -299,9 +299,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
         wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
         wkl_item_start.m_no_word_bind = wkl_no_word;
 
-        ++wkl_word.m_T_list_no_file_bunsyou
-              .Add_Not_Dupli(Document_pair{lk_stream.No_file_bunsyou(wkl_index_position), 0, 0, 0})
-              .m_int_2;
+        wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_stream.No_file_bunsyou(wkl_index_position));
 
         const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
         if (wkl_index_after < wkl_size) {

@@ -1,15 +1,19 @@
 // The per-document list of a word: one pair (document number, occurrences in it) per document, kept as
-// Int_pair records would be kept in a list, but in one block without the records' vtables, and a single
-// pair in place without a block. The pairs' use counters are written to the dictionary, so every operation
-// counts them exactly as the list operations do: one for each Add_Not_Dupli hit and one for each copy
-// added by Add_T. A held pair's use counter is never 0, and whoever writes through a pair keeps it so.
+// Int_pair records would be kept in a list, with both counters of the record base. The pairs' use
+// counters are written to the dictionary, so every operation counts them exactly as the list operations
+// do: one for each Add_Not_Dupli hit and one for each copy added by Add_T.
+//
+// A large input has tens of millions of these lists and hundreds of millions of pairs, nearly all of them
+// alike: a use counter equal to the occurrences (or one or two above, after copies), a second counter of
+// 0, document numbers rising by a little from pair to pair. So the list is 8 bytes: a single such pair is
+// packed into them, and any other list is a block of pairs packed as a few bytes each (see
+// document_pairs.cpp). Pairs are read by value; the list changes only through its operations.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
-#include "engine/key_list.h"
 #include "foundation/record.h"
 
 namespace tavrik {
@@ -20,212 +24,153 @@ struct Document_pair {
     int m_int_2 = 0;               // occurrences of the word in that document
     std::uint32_t m_cnt_add = 0;   // use counter, as the list operations count it
     std::uint32_t m_cnt_used = 0;  // second counter, carried unchanged
+
+    bool operator==(const Document_pair&) const = default;
 };
 
 class Document_pairs {
 public:
+    class Iterator;
+
     Document_pairs() = default;
     // Copies count uses, so they are made only by Copy_from.
     Document_pairs(const Document_pairs&) = delete;
     Document_pairs& operator=(const Document_pairs&) = delete;
-    Document_pairs(Document_pairs&& lk_other) noexcept : m_held(lk_other.m_held) { lk_other.m_held = {}; }
+    Document_pairs(Document_pairs&& lk_other) noexcept {
+        std::memcpy(m_word, lk_other.m_word, sizeof m_word);
+        lk_other.Set_word(0);
+    }
     Document_pairs& operator=(Document_pairs&& lk_other) noexcept {
         if (this != &lk_other) {
-            std::free(Block());
-            m_held = lk_other.m_held;
-            lk_other.m_held = {};
+            Clear();
+            std::memcpy(m_word, lk_other.m_word, sizeof m_word);
+            lk_other.Set_word(0);
         }
         return *this;
     }
-    ~Document_pairs() { std::free(Block()); }
+    ~Document_pairs() { Clear(); }
 
-    // Add_Not_Dupli: the first pair with lk_pair's document number counts one more use and is answered;
-    // without one, lk_pair is appended counting one more use than it had, and the new pair is answered.
-    // The answer stays valid until the next addition.
-    Document_pair& Add_Not_Dupli(const Document_pair& lk_pair) {
-        if (Is_one()) {
-            if (m_held.m_int_1 != lk_pair.m_int_1) return Append_counted(lk_pair);
-            Count_use(m_held.m_cnt_add);
-            return m_held;
-        }
-        Head* wkl_p_block = Block();
-        if (wkl_p_block == nullptr) return Append_counted(lk_pair);
-        Head& wkl_head = *wkl_p_block;
-        Document_pair* wkl_p_pairs = Pairs(wkl_p_block);
-        // Occurrences arrive document by document: the last pair is the usual hit, and a document number
-        // above every one held is a new pair; only the rest needs the walk from the first pair.
-        Document_pair& wkl_last = wkl_p_pairs[wkl_head.m_cnt - 1];
-        if (wkl_head.m_sw_keys_unique != 0 && wkl_last.m_int_1 == lk_pair.m_int_1) {
-            Count_use(wkl_last.m_cnt_add);
-            return wkl_last;
-        }
-        if (lk_pair.m_int_1 <= wkl_head.m_key_max) {
-            for (int wkl_i = 0; wkl_i < wkl_head.m_cnt; ++wkl_i) {
-                if (wkl_p_pairs[wkl_i].m_int_1 == lk_pair.m_int_1) {
-                    Count_use(wkl_p_pairs[wkl_i].m_cnt_add);
-                    return wkl_p_pairs[wkl_i];
-                }
-            }
-        }
-        return Append_counted(lk_pair);
-    }
-    // Add_T: appends a copy of lk_pair counting one more use than it had; answers the new pair.
-    Document_pair& Add_T(const Document_pair& lk_pair) {
-        if (Is_one()) {
-            // A second pair for the same document: from now on the last pair no longer stands for the walk.
-            const bool wkl_sw_twice = m_held.m_int_1 == lk_pair.m_int_1;
-            Document_pair& wkl_new = Append_counted(lk_pair);
-            if (wkl_sw_twice) Block()->m_sw_keys_unique = 0;
-            return wkl_new;
-        }
-        Head* wkl_p_block = Block();
-        if (wkl_p_block != nullptr && wkl_p_block->m_sw_keys_unique != 0 &&
-            lk_pair.m_int_1 <= wkl_p_block->m_key_max) {
-            for (const Document_pair& wkl_pair : *this) {
-                if (wkl_pair.m_int_1 == lk_pair.m_int_1) {
-                    wkl_p_block->m_sw_keys_unique = 0;
-                    break;
-                }
-            }
-        }
-        return Append_counted(lk_pair);
-    }
-    // Add_T of a record read from a file.
-    Document_pair& Add_T(const Int_pair& lk_record) {
-        return Add_T(
-            Document_pair{lk_record.m_int_1, lk_record.m_int_2, lk_record.m_cnt_add, lk_record.m_cnt_used});
-    }
-    // Replaces the pairs by copies of lk_source's pairs in order, each added by Add_T.
-    void Copy_from(const Document_pairs& lk_source) {
-        if (this == &lk_source) return;
-        Clear();
-        if (lk_source.Is_one()) {
-            m_held = lk_source.m_held;
-            Count_use(m_held.m_cnt_add);
+    // One more occurrence in document lk_no_file_bunsyou: Add_Not_Dupli of the pair (that document, 0)
+    // followed by one more occurrence in the pair it answers. That is, the first pair of the document
+    // counts one more use and one more occurrence; without one, the pair (document, 1) with one use is
+    // appended.
+    void Add_occurrence(int lk_no_file_bunsyou) {
+        const std::uint64_t wkl_word = Word();
+        // The usual case of a word met in one document: the packed pair of that document.
+        if ((wkl_word & kTag_packed) != 0 && Packed_no(wkl_word) == lk_no_file_bunsyou) {
+            if (Packed_occurrences(wkl_word) + Packed_extra(wkl_word) == UINT32_MAX) Report_use_wrap();
+            Set_word(wkl_word + (std::uint64_t{1} << 32));
             return;
         }
-        const Head* wkl_p_source = lk_source.Block();
-        if (wkl_p_source == nullptr) return;
-        const int wkl_cnt = wkl_p_source->m_cnt;
-        Head* wkl_p_block =
-            key_list_detail::Resize_block<Head, Document_pair>(nullptr, wkl_cnt, "Document_pairs::Add_T");
-        *wkl_p_block = *wkl_p_source;
-        wkl_p_block->m_capacity = wkl_cnt;
-        std::memcpy(Pairs(wkl_p_block), Pairs(wkl_p_source),
-                    sizeof(Document_pair) * static_cast<std::size_t>(wkl_cnt));
-        Set_block(wkl_p_block);
-        for (Document_pair& wkl_pair : *this) Count_use(wkl_pair.m_cnt_add);
+        Add_occurrence_slow(lk_no_file_bunsyou);
     }
+    // Add_T: appends a copy of lk_pair counting one more use than it had.
+    void Add_T(const Document_pair& lk_pair);
+    // Add_T of a record read from a file.
+    void Add_T(const Int_pair& lk_record) {
+        Add_T(Document_pair{lk_record.m_int_1, lk_record.m_int_2, lk_record.m_cnt_add, lk_record.m_cnt_used});
+    }
+    // Replaces the pairs by copies of lk_source's pairs in order, each added by Add_T.
+    void Copy_from(const Document_pairs& lk_source);
+    // Lowers every pair's use counter by lk_cnt (modulo 2^32, as the counters wrap): a dictionary read
+    // counts uses, and a check that a read gives a file's bytes back takes them away.
+    void Lower_use_counters(std::uint32_t lk_cnt);
     // Gives a block back the room it grew beyond its pairs (blocks double as pairs arrive): once a word
     // has all its documents, the rest of the run can use that memory.
-    void Shrink_to_fit() {
-        Head* wkl_p_block = Block();
-        if (wkl_p_block == nullptr || wkl_p_block->m_capacity == wkl_p_block->m_cnt) return;
-        const int wkl_cnt = wkl_p_block->m_cnt;
-        wkl_p_block = key_list_detail::Resize_block<Head, Document_pair>(wkl_p_block, wkl_cnt,
-                                                                         "Document_pairs::Shrink");
-        wkl_p_block->m_capacity = wkl_cnt;
-        Set_block(wkl_p_block);
-    }
+    void Shrink_to_fit();
     // Frees the pairs: the list is empty again.
-    void Clear() {
-        std::free(Block());
-        m_held = {};
-    }
+    void Clear();
 
-    // The pairs in insertion order, as a container.
-    int size() const {
-        if (Is_one()) return 1;
-        const Head* wkl_p_block = Block();
-        return wkl_p_block == nullptr ? 0 : wkl_p_block->m_cnt;
-    }
-    bool empty() const { return size() == 0; }
-    Document_pair* begin() {
-        if (Is_one()) return &m_held;
-        Head* wkl_p_block = Block();
-        return wkl_p_block == nullptr ? nullptr : Pairs(wkl_p_block);
-    }
-    Document_pair* end() { return begin() + size(); }
-    const Document_pair* begin() const {
-        if (Is_one()) return &m_held;
-        const Head* wkl_p_block = Block();
-        return wkl_p_block == nullptr ? nullptr : Pairs(wkl_p_block);
-    }
-    const Document_pair* end() const { return begin() + size(); }
-    const Document_pair& operator[](int lk_index) const { return begin()[lk_index]; }
+    // The pairs in insertion order, read by value.
+    int size() const;
+    bool empty() const { return Word() == 0; }
+    Iterator begin() const;
+    Iterator end() const;
+    // Pair lk_index, found by reading the pairs before it.
+    Document_pair operator[](int lk_index) const;
+
+    // Bytes the pairs take beyond the list itself (for the benchmarks' memory figures).
+    std::size_t Ref_bytes_block() const;
+
+    // The packed form of a single pair: bit 0 set, bits 1-2 the use counter minus the occurrences
+    // (0 to 2), bits 3-31 the document number (0 to 2^29 - 1), bits 32-63 the occurrences; the second
+    // counter is 0. Any other list is the address of its block (bit 0 clear), or 0 when empty.
+    static constexpr std::uint64_t kTag_packed = 1;
+    static constexpr int kExtra_packed_max = 2;
+    static constexpr int kNo_packed_end = 1 << 29;
 
 private:
-    struct Head {
-        std::int32_t m_cnt;
-        std::int32_t m_capacity;
-        std::int32_t m_key_max;         // highest document number held
-        std::int32_t m_sw_keys_unique;  // 0 once a copy brought a document number in twice
-    };
+    struct Head;
+    friend class Iterator;
 
-    // Most words of a large input, and nearly every run of words, occur in one document only: that one pair
-    // is held in place, and only a second one moves the pairs to a block. A held pair has counted at least
-    // one use, so a use counter of 0 in m_held says that its first bytes hold the block's address (none
-    // while the list is empty).
-    bool Is_one() const { return m_held.m_cnt_add != 0; }
-    Head* Block() const {
-        if (Is_one()) return nullptr;
-        Head* wkl_p_block;
-        std::memcpy(&wkl_p_block, static_cast<const void*>(&m_held), sizeof wkl_p_block);
-        return wkl_p_block;
+    std::uint64_t Word() const {
+        std::uint64_t wkl_word;
+        std::memcpy(&wkl_word, m_word, sizeof wkl_word);
+        return wkl_word;
     }
-    void Set_block(Head* lk_p_block) {
-        m_held = {};
-        std::memcpy(static_cast<void*>(&m_held), &lk_p_block, sizeof lk_p_block);
+    void Set_word(std::uint64_t lk_word) { std::memcpy(m_word, &lk_word, sizeof lk_word); }
+    static int Packed_no(std::uint64_t lk_word) { return static_cast<int>((lk_word >> 3) & 0x1FFFFFFF); }
+    static std::uint32_t Packed_extra(std::uint64_t lk_word) { return (lk_word >> 1) & 3; }
+    static std::uint32_t Packed_occurrences(std::uint64_t lk_word) {
+        return static_cast<std::uint32_t>(lk_word >> 32);
     }
-    static Document_pair* Pairs(Head* lk_p_block) {
-        return key_list_detail::Items_of<Document_pair>(lk_p_block);
-    }
-    static const Document_pair* Pairs(const Head* lk_p_block) {
-        return key_list_detail::Items_of<const Document_pair>(lk_p_block);
-    }
+    static Document_pair Unpack(std::uint64_t lk_word);
+    // The packed form of lk_pair, or 0 when it has none.
+    static std::uint64_t Pack(const Document_pair& lk_pair);
+    Head* Block() const;
 
-    // One more use, counted as the record base counts it: a wrap ends the process with its report.
-    static void Count_use(std::uint32_t& lk_cnt_add) {
-        if (lk_cnt_add == UINT32_MAX) {
-            Int_pair wkl_record;
-            wkl_record.m_cnt_add = lk_cnt_add;
-            wkl_record.Add_cnt_add(1);
-        }
-        ++lk_cnt_add;
-    }
+    void Add_occurrence_slow(int lk_no_file_bunsyou);
+    // Appends lk_pair as it is (its use already counted).
+    void Append(const Document_pair& lk_pair);
+    // The block, made from the packed pair when there is one.
+    Head* Make_block();
+    // The block lk_p_block (null: a new one) with room for lk_capacity bytes; the list holds it.
+    Head* Resize(Head* lk_p_block, int lk_capacity);
+    // Replaces lk_len_old bytes at lk_offset by lk_len_new bytes from lk_p_bytes; answers the block,
+    // which may have moved.
+    Head* Splice(Head* lk_p_block, int lk_offset, int lk_len_old, const unsigned char* lk_p_bytes,
+                 int lk_len_new);
+    // One more use and occurrence in lk_pair, found at lk_offset (lk_len bytes, after a pair of
+    // document lk_no_prev).
+    void Count_again(Head* lk_p_block, int lk_offset, int lk_len, int lk_no_prev, Document_pair lk_pair);
+    static constexpr int kCapacity_first = 16;
 
-    Document_pair& Append_counted(const Document_pair& lk_pair) {
-        Document_pair wkl_pair = lk_pair;  // lk_pair may lie in the block that grows
-        Count_use(wkl_pair.m_cnt_add);
-        if (!Is_one() && Block() == nullptr) {
-            m_held = wkl_pair;
-            return m_held;
-        }
-        Head* wkl_p_block = nullptr;
-        if (Is_one()) {
-            // The held pair moves to a block of two.
-            wkl_p_block =
-                key_list_detail::Resize_block<Head, Document_pair>(nullptr, 2, "Document_pairs::Add");
-            *wkl_p_block = Head{1, 2, m_held.m_int_1, 1};
-            Pairs(wkl_p_block)[0] = m_held;
-        } else {
-            wkl_p_block = Block();
-            if (wkl_p_block->m_cnt == wkl_p_block->m_capacity) {
-                const int wkl_capacity = key_list_detail::Next_capacity(wkl_p_block->m_capacity);
-                wkl_p_block = key_list_detail::Resize_block<Head, Document_pair>(wkl_p_block, wkl_capacity,
-                                                                                 "Document_pairs::Add");
-                wkl_p_block->m_capacity = wkl_capacity;
-            }
-        }
-        Set_block(wkl_p_block);
-        Head& wkl_head = *wkl_p_block;
-        if (wkl_pair.m_int_1 > wkl_head.m_key_max) wkl_head.m_key_max = wkl_pair.m_int_1;
-        Document_pair& wkl_new = Pairs(wkl_p_block)[wkl_head.m_cnt++];
-        wkl_new = wkl_pair;
-        return wkl_new;
-    }
+    // The report of a use counter past 4294967295, as the record base gives it; ends the process.
+    [[noreturn]] static void Report_use_wrap();
 
-    Document_pair m_held;  // the one pair, or the block's address with a use counter of 0
+    // Four-byte aligned, so that a slot keeps its 4-byte members packed around the list.
+    std::uint32_t m_word[2] = {0, 0};
+};
+
+// Reads the pairs one after another.
+class Document_pairs::Iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Document_pair;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Document_pair*;
+    using reference = const Document_pair&;
+
+    const Document_pair& operator*() const { return m_pair; }
+    const Document_pair* operator->() const { return &m_pair; }
+    Iterator& operator++() {
+        if (--m_cnt_left > 0) Read_next();
+        return *this;
+    }
+    Iterator operator++(int) {
+        Iterator wkl_before = *this;
+        ++*this;
+        return wkl_before;
+    }
+    bool operator==(const Iterator& lk_other) const { return m_cnt_left == lk_other.m_cnt_left; }
+
+private:
+    friend class Document_pairs;
+    void Read_next();
+
+    const unsigned char* m_p_next = nullptr;  // the next pair's bytes in a block
+    int m_cnt_left = 0;                       // pairs from the current one to the end
+    Document_pair m_pair;                     // the current pair
 };
 
 }  // namespace tavrik

@@ -84,8 +84,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
         }
         // The run is counted in the document of its last word.
         Link_Run& wkl_run = lk_tables.Run(wkl_no_key);
-        ++wkl_run.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{wkl_word.m_no_file_bunsyou, 0, 0, 0})
-              .m_int_2;
+        wkl_run.m_T_list_no_file_bunsyou.Add_occurrence(wkl_word.m_no_file_bunsyou);
         wkl_marker = 0;
         wkl_no_word_left = wkl_no_key;
     }

@@ -210,11 +210,11 @@ void Link_Entry_Basis::Write_documents(File0_Class& lk_2_file) const {
     lk_2_file.Get_no_version(kDirection_write, Int_pair::ms_name_class, Int_pair::ms_version_io);
     constexpr int kPairs_batch = 64;
     std::uint32_t wkl_values[4 * kPairs_batch];
-    const Document_pair* const wkl_p_pairs = m_T_list_no_file_bunsyou.begin();
+    auto wkl_it = m_T_list_no_file_bunsyou.begin();
     for (int wkl_first = 0; wkl_first < wkl_cnt_pair; wkl_first += kPairs_batch) {
         const int wkl_cnt = std::min(kPairs_batch, wkl_cnt_pair - wkl_first);
-        for (int wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
-            const Document_pair& wkl_pair = wkl_p_pairs[wkl_first + wkl_i];
+        for (int wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i, ++wkl_it) {
+            const Document_pair& wkl_pair = *wkl_it;
             wkl_values[4 * wkl_i] = static_cast<std::uint32_t>(wkl_pair.m_int_1);
             wkl_values[4 * wkl_i + 1] = static_cast<std::uint32_t>(wkl_pair.m_int_2);
             wkl_values[4 * wkl_i + 2] = wkl_pair.m_cnt_add;
@@ -281,12 +281,11 @@ void Link_1_Word::Return_word_wide(int /*lk_1_function*/, std::u16string& lk_2_t
 
 int Link_1_Word::Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables) {
     T_Array_Save<Link_1_Word>& wkl_table = *lk_3_tables.m_p_table_Link_1_Word;
-    const Document_pair wkl_pair_offered{lk_2_no_file_bunsyou, 0, 0, 0};
     const int wkl_no_key_known = lk_3_tables.m_map_no_key_wchar.Find(lk_1_WCHAR);
     if (wkl_no_key_known != 0) {
         Link_1_Word& wkl_word = wkl_table[-wkl_no_key_known];
         wkl_word.Add_cnt_add(1);
-        ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(wkl_pair_offered).m_int_2;
+        wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_2_no_file_bunsyou);
         return wkl_no_key_known;
     }
     const int wkl_index_last = wkl_table.m_index_last;
@@ -300,7 +299,7 @@ int Link_1_Word::Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_
     wkl_word.m_WCHAR = lk_1_WCHAR;
     wkl_word.m_cnt_add = 1;
     wkl_word.m_flg_error = SW_NO_ERROR;
-    ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(wkl_pair_offered).m_int_2;
+    wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_2_no_file_bunsyou);
     if (wkl_table.Add(wkl_word, 1) < 0) return 0;
     lk_3_tables.m_map_no_key_wchar.Set(lk_1_WCHAR, wkl_no_key);
     return wkl_no_key;

@@ -102,7 +102,7 @@ public:
                                                   T_Array_Save<Link_Run>* lk_5_p_table_2_kugiri);
 
     // The 4-byte members come first: they fill the tail of the record base. A run's slot is this and
-    // its parts: 64 bytes, one cache line.
+    // its parts: 56 bytes.
     Document_pairs m_T_list_no_file_bunsyou;  // (document number, occurrences) per document
     int m_attribute_word = 0;                 // kind bits and DEFINE_bit11 / 24 / 25 / 26 marks
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
@@ -271,17 +271,16 @@ public:
 
 #pragma GCC diagnostic pop
 
-static_assert(sizeof(Link_2_Word) == 80, "a word slot must stay 80 bytes");
-static_assert(sizeof(Link_Run) == 64,
-              "a run's slot must stay one cache line: the runs fill tens of millions");
+static_assert(sizeof(Link_2_Word) == 72, "a word slot must stay 72 bytes");
+static_assert(sizeof(Link_Run) == 56, "a run's slot must stay 56 bytes: the runs fill tens of millions");
 
-// Asks for a table slot ahead of its use, both cache lines it may straddle (a word's slot is not
-// line-aligned, and its length, which most readers want, is in its last bytes).
+// Asks for a table slot ahead of its use, both cache lines it may straddle (slots are not
+// line-aligned, and a word's length, which most readers want, is in its last bytes).
 template <class T>
 inline void Prefetch_slot(const T* lk_p_slot) {
     const auto* wkl_p = reinterpret_cast<const char*>(lk_p_slot);
     __builtin_prefetch(wkl_p);
-    if constexpr (sizeof(T) > 64) __builtin_prefetch(wkl_p + sizeof(T) - 1);
+    __builtin_prefetch(wkl_p + sizeof(T) - 1);
 }
 
 // Report of Change_No_to_Address for key 0; ends the process.

@@ -111,10 +111,8 @@ private:
             } else {
                 m_tables.Return_p_word(wkl_no_key)->Add_cnt_add(1);
             }
-            ++m_tables.Return_p_word(wkl_no_key)
-                  ->m_T_list_no_file_bunsyou
-                  .Add_Not_Dupli(Document_pair{m_stream.No_file_bunsyou(lk_index), 0, 0, 0})
-                  .m_int_2;
+            m_tables.Return_p_word(wkl_no_key)->m_T_list_no_file_bunsyou.Add_occurrence(
+                m_stream.No_file_bunsyou(lk_index));
             m_tables.Return_p_word(wkl_no_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_key);
         }
         wkl_item.m_no_word_bind = wkl_no_key;

@@ -237,12 +237,13 @@ TEST_F(DictionaryTest, RoundTripKeepsEveryStoredValue) {
     // Reading counts two uses on each pair (the Add_T and the slot copy); taken back, the second write
     // gives the first file's bytes.
     for (const int wkl_no_key : {-1, -2}) {
-        for (Document_pair& wkl_pair : wkl_read.Return_p_word(wkl_no_key)->m_T_list_no_file_bunsyou) {
-            const Document_pair& wkl_before =
+        Document_pairs& wkl_pairs = wkl_read.Return_p_word(wkl_no_key)->m_T_list_no_file_bunsyou;
+        for (const Document_pair& wkl_pair : wkl_pairs) {
+            const Document_pair wkl_before =
                 wkl_tables.Return_p_word(wkl_no_key)->m_T_list_no_file_bunsyou[0];
             EXPECT_EQ(wkl_pair.m_cnt_add, wkl_before.m_cnt_add + 2);
-            wkl_pair.m_cnt_add -= 2;
         }
+        wkl_pairs.Lower_use_counters(2);
     }
     Write_dictionary("dic2.dat", wkl_second.m_parts);
     EXPECT_EQ(m_folder.Read("dic2.dat"), m_folder.Read("dic1.dat"));

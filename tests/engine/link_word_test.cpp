@@ -30,7 +30,7 @@ using ::testing::IsEmpty;
 class Pairs_and_records {
 public:
     void Add_Not_Dupli(int lk_no_file) {
-        ++m_pairs.Add_Not_Dupli(Document_pair{lk_no_file, 0, 0, 0}).m_int_2;
+        m_pairs.Add_occurrence(lk_no_file);
         auto* wkl_p_offered = new Int_pair(lk_no_file, 0);
         List_Node<Int_pair>* wkl_p_node = nullptr;
         Int_pair* wkl_p_pair = m_records.Add_Not_Dupli(wkl_p_offered, wkl_p_node);
@@ -142,13 +142,80 @@ TEST(DocumentPairsTest, ShortListsCountAsTheRecordListDoes) {
     }
 }
 
+// The pairs are kept packed: numbers at the edges of each packed form must come back as they went in.
+// Steps: an occurrence in a document (times over), or a record added by Add_T; "c" copies, "s" shrinks.
+TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoes) {
+    struct Step {
+        char m_op;  // 'n' occurrences, 't' a record, 'c' copy, 's' shrink
+        int m_no = 0;
+        int m_times_or_occurrences = 1;
+        std::uint32_t m_cnt_add = 0;
+        std::uint32_t m_cnt_used = 0;
+    };
+    const std::vector<std::vector<Step>> kCases = {
+        // A pair before the last one outgrows its bytes (127 -> 128 occurrences), then the last one does.
+        {{'n', 5}, {'n', 7}, {'n', 5, 200}, {'n', 7}, {'n', 7, 300}, {'n', 5}, {'c'}, {'n', 5}, {'s'},
+         {'n', 7}},
+        // Document numbers beyond the single packed pair's room, below zero and at the ends of int.
+        {{'n', (1 << 29) - 1, 3}, {'c'}, {'c'}, {'n', 1 << 29}, {'n', INT_MAX, 2}, {'n', -3}, {'n', INT_MIN},
+         {'n', 0}, {'n', (1 << 29) - 1}, {'n', INT_MAX}},
+        {{'n', 1 << 29}, {'n', 1 << 29, 129}},
+        {{'n', -1}, {'c'}, {'n', -1}},
+        // Use counters one and two above the occurrences stay packed; any other needs its own bytes.
+        {{'t', 9, 5, 4}, {'n', 9}, {'c'}, {'n', 9}, {'c'}, {'n', 9}},
+        {{'t', 9, 5, 6}, {'n', 9}, {'t', 9, 5, 5}, {'n', 9}},
+        {{'t', 4, 0, 4294967290u}, {'t', 3, -1, 0}, {'t', 8, 2, 1, 4000000000u}, {'n', 3}, {'n', 8}, {'c'},
+         {'n', 8}},
+        {{'n', 2}, {'t', 1, 7, 0, 1}, {'n', 2}, {'n', 1}, {'n', 1}},
+    };
+    for (const auto& wkl_steps : kCases) {
+        auto wkl_p_lists = std::make_unique<Pairs_and_records>();
+        std::string wkl_done;
+        for (const Step& wkl_step : wkl_steps) {
+            wkl_done += std::string(1, wkl_step.m_op) + std::to_string(wkl_step.m_no) + " ";
+            if (wkl_step.m_op == 'c') {
+                auto wkl_p_copy = std::make_unique<Pairs_and_records>();
+                wkl_p_copy->Copy_from(*wkl_p_lists);
+                wkl_p_lists = std::move(wkl_p_copy);
+            } else if (wkl_step.m_op == 's') {
+                wkl_p_lists->m_pairs.Shrink_to_fit();
+            } else if (wkl_step.m_op == 'n') {
+                for (int wkl_i = 0; wkl_i < wkl_step.m_times_or_occurrences; ++wkl_i)
+                    wkl_p_lists->Add_Not_Dupli(wkl_step.m_no);
+            } else {
+                Int_pair wkl_record(wkl_step.m_no, wkl_step.m_times_or_occurrences);
+                wkl_record.m_cnt_add = wkl_step.m_cnt_add;
+                wkl_record.m_cnt_used = wkl_step.m_cnt_used;
+                wkl_p_lists->Add_T(wkl_record);
+            }
+            wkl_p_lists->Expect_same(wkl_done.c_str());
+        }
+    }
+}
+
+// A word met in one document, as nearly every run of words is, costs no memory beyond its slot, also once
+// copied into a slot and read back from a dictionary (each a use more).
+TEST(DocumentPairsTest, OneDocumentsPairNeedsNoBlock) {
+    Document_pairs wkl_pairs;
+    for (int wkl_i = 0; wkl_i < 1000; ++wkl_i) wkl_pairs.Add_occurrence(123456);
+    Document_pairs wkl_copy;
+    wkl_copy.Copy_from(wkl_pairs);
+    Document_pairs wkl_copy_of_copy;
+    wkl_copy_of_copy.Copy_from(wkl_copy);
+    for (const Document_pairs* wkl_p : {&wkl_pairs, &wkl_copy, &wkl_copy_of_copy})
+        EXPECT_EQ(wkl_p->Ref_bytes_block(), 0u);
+    EXPECT_EQ(wkl_copy_of_copy[0], (Document_pair{123456, 1000, 1002, 0}));
+    wkl_pairs.Add_occurrence(7);
+    EXPECT_GT(wkl_pairs.Ref_bytes_block(), 0u);
+}
+
 TEST(DocumentPairsDeathTest, UseCounterPastItsLimitEndsWithTheRecordReport) {
     Document_pairs wkl_pairs;
     Int_pair wkl_record(7, 1);
     wkl_record.m_cnt_add = 4294967294u;  // the copy counts one more: 4294967295
     wkl_pairs.Add_T(wkl_record);
     EXPECT_EQ(wkl_pairs[0].m_cnt_add, 4294967295u);
-    EXPECT_EXIT(wkl_pairs.Add_Not_Dupli(Document_pair{7, 0, 0, 0}), ::testing::ExitedWithCode(2),
+    EXPECT_EXIT(wkl_pairs.Add_occurrence(7), ::testing::ExitedWithCode(2),
                 HasSubstr("Function : Class0_Basis::Add_cnt_add  \nLine : "));
 }
 
@@ -164,7 +231,7 @@ Link_2_Word Make_full_word() {
     wkl_word.Edit_lists().m_T_list_no_word_prev.Add_once(-2);
     wkl_word.Edit_lists().m_T_list_no_word_next.Add_once(-3);
     wkl_word.Edit_lists().m_list_p_check_kousei.Append(reinterpret_cast<class_check_kousei*>(&wkl_word));
-    ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{2000, 0, 0, 0}).m_int_2;
+    wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(2000);
     wkl_word.m_attribute_word = DEFINE_bit24_Bound | DEFINE_bit0_Kanji;
     wkl_word.m_no_key = 6;
     wkl_word.m_hindo_ruikei_2 = 8;

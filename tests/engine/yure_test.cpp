@@ -40,7 +40,7 @@ public:
             wkl_key = wkl_next;
         }
         Link_Word_Basis& wkl_word = Word(wkl_key);
-        ++wkl_word.m_T_list_no_file_bunsyou.Add_Not_Dupli(Document_pair{lk_no_file, 0, 0, 0}).m_int_2;
+        wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_no_file);
         return wkl_key;
     }
 
