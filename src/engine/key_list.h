@@ -5,11 +5,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/error_report.h"
@@ -174,6 +176,67 @@ private:
     bool m_sw_zero = false;
 };
 
+// Memory for key lists filled once, in bulk, from keys gathered beforehand (the neighbour and link lists
+// of the words): millions of blocks of known size, each taken from a few large pieces without the
+// allocator's own head and rounding, and all given back at once with the arena. A list whose block
+// lies here copies its keys to a block of its own before it changes.
+class Key_arena {
+public:
+    Key_arena() = default;
+    Key_arena(const Key_arena&) = delete;
+    Key_arena& operator=(const Key_arena&) = delete;
+    Key_arena(Key_arena&& lk_other) noexcept { Take(lk_other); }
+    Key_arena& operator=(Key_arena&& lk_other) noexcept {
+        if (this != &lk_other) {
+            Free_all();
+            Take(lk_other);
+        }
+        return *this;
+    }
+    ~Key_arena() { Free_all(); }
+
+    // Room for lk_bytes more bytes in one piece: blocks taken up to that total cost exactly their size.
+    void Reserve(std::size_t lk_bytes) {
+        if (m_bytes_left >= lk_bytes) return;
+        auto* wkl_p_piece = static_cast<char*>(std::malloc(lk_bytes));
+        if (wkl_p_piece == nullptr) {
+            Report_end(Form_named_int(Report_site("Key_arena::Reserve"), "  memory get error  ", "lk_bytes",
+                                      static_cast<int>(std::min<std::size_t>(lk_bytes, INT32_MAX))));
+        }
+        m_pieces.push_back(wkl_p_piece);
+        m_p_next = wkl_p_piece;
+        m_bytes_left = lk_bytes;
+    }
+    // lk_bytes (a multiple of 8) at an address aligned to 8.
+    void* Take_bytes(std::size_t lk_bytes) {
+        if (m_bytes_left < lk_bytes) Reserve(std::max(lk_bytes, kBytes_piece));
+        void* wkl_p = m_p_next;
+        m_p_next += lk_bytes;
+        m_bytes_left -= lk_bytes;
+        return wkl_p;
+    }
+
+private:
+    static constexpr std::size_t kBytes_piece = std::size_t{1} << 20;
+
+    void Free_all() {
+        for (char* wkl_p_piece : m_pieces) std::free(wkl_p_piece);
+        m_pieces.clear();
+        m_p_next = nullptr;
+        m_bytes_left = 0;
+    }
+    void Take(Key_arena& lk_other) {
+        m_pieces = std::move(lk_other.m_pieces);
+        m_p_next = std::exchange(lk_other.m_p_next, nullptr);
+        m_bytes_left = std::exchange(lk_other.m_bytes_left, 0);
+        lk_other.m_pieces.clear();
+    }
+
+    std::vector<char*> m_pieces;
+    char* m_p_next = nullptr;
+    std::size_t m_bytes_left = 0;
+};
+
 // An add-once list of word keys in insertion order. Most lists receive keys that lie beyond every key
 // already there (keys are issued in order, positive ones upward and between-delimiters ones downward),
 // so the last key and the range of the keys are looked at first; a key inside the range on a short
@@ -182,7 +245,8 @@ private:
 //
 // A list of one key holds it in place of the block's address: tens of millions of lists (the links of
 // the runs of words, the derived words of most strings) never get a second key, and a block each would
-// cost an allocation and more memory than the slot that holds the list.
+// cost an allocation and more memory than the slot that holds the list. A list filled in bulk may have
+// its block in a Key_arena (see Append_keys).
 class Key_list {
 public:
     // Lists up to this length are searched; longer ones use the set.
@@ -218,6 +282,7 @@ public:
             return true;
         }
         if (Keys()[wkl_p_block->m_cnt - 1] == lk_key) return false;
+        if (Is_in_arena(*wkl_p_block)) wkl_p_block = Grow();
         if (lk_key > wkl_p_block->m_key_max || lk_key < wkl_p_block->m_key_min || !Contains_inside(lk_key)) {
             Append(lk_key);
             return true;
@@ -231,7 +296,9 @@ public:
             return;
         }
         Head* wkl_p_block = Block();
-        if (wkl_p_block == nullptr || wkl_p_block->m_cnt == wkl_p_block->m_capacity) wkl_p_block = Grow();
+        if (wkl_p_block == nullptr || wkl_p_block->m_cnt == wkl_p_block->m_capacity ||
+            Is_in_arena(*wkl_p_block))
+            wkl_p_block = Grow();
         Head& wkl_head = *wkl_p_block;
         Keys()[wkl_head.m_cnt++] = lk_key;
         if (lk_key > wkl_head.m_key_max) {
@@ -242,16 +309,25 @@ public:
         if (wkl_head.m_p_set != nullptr) wkl_head.m_p_set->Insert(lk_key);
     }
     // Appends lk_cnt keys without looking, as Append one by one would; an empty list gets one block of
-    // exactly their number.
-    void Append_keys(const int* lk_p_keys, int lk_cnt) {
+    // exactly their number, in lk_p_arena when one is given.
+    void Append_keys(const int* lk_p_keys, int lk_cnt, Key_arena* lk_p_arena = nullptr) {
         if (!empty() || lk_cnt < 2) {
             for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Append(lk_p_keys[wkl_i]);
             return;
         }
-        Head* wkl_p_block =
-            key_list_detail::Resize_block<Head, int>(nullptr, lk_cnt, "Key_list::Append_keys");
-        *wkl_p_block = Head{lk_cnt, lk_cnt, lk_p_keys[0], lk_p_keys[0], nullptr};
-        int* wkl_p_items = key_list_detail::Items_of<int>(wkl_p_block);
+        Head* wkl_p_block = nullptr;
+        if (lk_p_arena != nullptr) {
+            wkl_p_block = static_cast<Head*>(lk_p_arena->Take_bytes(Bytes_in_arena(lk_cnt)));
+            wkl_p_block->m_capacity = 0;
+        } else {
+            wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, lk_cnt, "Key_list::Append_keys");
+            wkl_p_block->m_capacity = lk_cnt;
+            wkl_p_block->m_p_set = nullptr;
+        }
+        wkl_p_block->m_cnt = lk_cnt;
+        wkl_p_block->m_key_min = lk_p_keys[0];
+        wkl_p_block->m_key_max = lk_p_keys[0];
+        int* wkl_p_items = Keys_of(wkl_p_block);
         for (int wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) {
             const int wkl_key = lk_p_keys[wkl_i];
             wkl_p_items[wkl_i] = wkl_key;
@@ -266,7 +342,8 @@ public:
         const Head* wkl_p_block = Block();
         if (wkl_p_block == nullptr || lk_key > wkl_p_block->m_key_max || lk_key < wkl_p_block->m_key_min)
             return false;
-        if (wkl_p_block->m_p_set != nullptr) return wkl_p_block->m_p_set->Contains(lk_key);
+        if (!Is_in_arena(*wkl_p_block) && wkl_p_block->m_p_set != nullptr)
+            return wkl_p_block->m_p_set->Contains(lk_key);
         for (const int wkl_key : *this) {
             if (wkl_key == lk_key) return true;
         }
@@ -275,7 +352,7 @@ public:
     // Frees the keys and the set: the list is empty again.
     void Clear() {
         Head* wkl_p_block = Block();
-        if (wkl_p_block != nullptr) {
+        if (wkl_p_block != nullptr && !Is_in_arena(*wkl_p_block)) {
             delete wkl_p_block->m_p_set;
             std::free(wkl_p_block);
         }
@@ -293,7 +370,7 @@ public:
     const int* begin() const {
         if (Is_one()) return &m_word[1];
         const Head* wkl_p_block = Block();
-        return wkl_p_block == nullptr ? nullptr : key_list_detail::Items_of<const int>(wkl_p_block);
+        return wkl_p_block == nullptr ? nullptr : Keys_of(wkl_p_block);
     }
     const int* end() const { return begin() + size(); }
     int operator[](int lk_index) const { return begin()[lk_index]; }
@@ -301,11 +378,23 @@ public:
 private:
     struct Head {
         std::int32_t m_cnt;
-        std::int32_t m_capacity;
+        std::int32_t m_capacity;  // 0: the block lies in an arena, its keys in place of m_p_set
         std::int32_t m_key_min;
         std::int32_t m_key_max;
         Key_set* m_p_set;  // none until a long list first needs a search
     };
+    static constexpr std::size_t kBytes_head_in_arena = offsetof(Head, m_p_set);
+    static bool Is_in_arena(const Head& lk_head) { return lk_head.m_capacity == 0; }
+    // A block in an arena: the head without the set, the keys, rounded up to keep the next one aligned.
+    static std::size_t Bytes_in_arena(int lk_cnt) {
+        return (kBytes_head_in_arena + sizeof(int) * static_cast<std::size_t>(lk_cnt) + 7) & ~std::size_t{7};
+    }
+    static int* Keys_of(Head* lk_p_block) {
+        if (Is_in_arena(*lk_p_block))
+            return reinterpret_cast<int*>(reinterpret_cast<char*>(lk_p_block) + kBytes_head_in_arena);
+        return key_list_detail::Items_of<int>(lk_p_block);
+    }
+    static const int* Keys_of(const Head* lk_p_block) { return Keys_of(const_cast<Head*>(lk_p_block)); }
     static_assert(sizeof(Head*) == 2 * sizeof(std::int32_t), "the block's address fills both words");
 
     // Empty: both words 0. One key: the first word 1, the key in the second. Else the address of the
@@ -323,8 +412,8 @@ private:
         m_word[1] = lk_key;
     }
 
-    int* Keys() { return key_list_detail::Items_of<int>(Block()); }
-    const int* Keys() const { return key_list_detail::Items_of<const int>(Block()); }
+    int* Keys() { return Keys_of(Block()); }
+    const int* Keys() const { return Keys_of(Block()); }
 
     // lk_key lies within the range of the block's keys and is not the last one.
     bool Contains_inside(int lk_key) {
@@ -347,10 +436,19 @@ private:
         return wkl_head.m_p_set->Contains(lk_key);
     }
 
-    // Room for one more key: a larger block, or the first block holding the one key held in place.
+    // Room for one more key: a larger block, or the first block holding the one key held in place, or a
+    // block of the list's own in place of one in an arena (which stays there, unused).
     Head* Grow() {
         Head* wkl_p_block = Block();
-        if (wkl_p_block == nullptr) {
+        if (wkl_p_block != nullptr && Is_in_arena(*wkl_p_block)) {
+            const Head& wkl_old = *wkl_p_block;
+            const int wkl_capacity = key_list_detail::Next_capacity(wkl_old.m_cnt);
+            wkl_p_block =
+                key_list_detail::Resize_block<Head, int>(nullptr, wkl_capacity, "Key_list::Add_once");
+            *wkl_p_block = Head{wkl_old.m_cnt, wkl_capacity, wkl_old.m_key_min, wkl_old.m_key_max, nullptr};
+            std::memcpy(key_list_detail::Items_of<int>(wkl_p_block), Keys_of(&wkl_old),
+                        sizeof(int) * static_cast<std::size_t>(wkl_old.m_cnt));
+        } else if (wkl_p_block == nullptr) {
             const int wkl_key = m_word[1];
             wkl_p_block = key_list_detail::Resize_block<Head, int>(nullptr, key_list_detail::Next_capacity(0),
                                                                    "Key_list::Add_once");

@@ -26,9 +26,9 @@ public:
         m_fill.assign(m_first.begin(), m_first.end() - 1);
     }
     void Place(std::size_t lk_word, int lk_key) { m_keys[m_fill[lk_word]++] = lk_key; }
-    // Appends the keys of lk_word to lk_list.
-    void Append_to(std::size_t lk_word, Key_list& lk_list) const {
-        lk_list.Append_keys(m_keys.data() + m_first[lk_word], Cnt(lk_word));
+    // Appends the keys of lk_word to lk_list, its block taken from lk_arena.
+    void Append_to(std::size_t lk_word, Key_list& lk_list, Key_arena& lk_arena) const {
+        lk_list.Append_keys(m_keys.data() + m_first[lk_word], Cnt(lk_word), &lk_arena);
     }
     int Cnt(std::size_t lk_word) const { return static_cast<int>(m_first[lk_word + 1] - m_first[lk_word]); }
 
@@ -83,7 +83,8 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     // at once would hold every key twice at the peak of the run.
     const auto Fill_words = [&](Keys_per_word& lk_keys, auto lk_list_of) {
         const auto Fill_word = [&](Link_Word_Basis& lk_word, std::size_t lk_index) {
-            if (lk_keys.Cnt(lk_index) != 0) lk_keys.Append_to(lk_index, lk_list_of(lk_word));
+            if (lk_keys.Cnt(lk_index) != 0)
+                lk_keys.Append_to(lk_index, lk_list_of(lk_word), lk_1_tables.m_key_arena);
         };
         for (int wkl_key = 1; wkl_key <= wkl_cnt_strings; ++wkl_key)
             Fill_word((*lk_1_tables.m_p_table_Link_2_Word)[wkl_key], Index_of(wkl_key));

@@ -138,6 +138,9 @@ private:
                    int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo, int lk_5_bits);
 
 public:
+    // The blocks of the neighbour and link lists filled in bulk (Make_Link_Pointer_List). First, so that
+    // it goes after the tables whose lists point into it.
+    Key_arena m_key_arena;
     std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;             // keys -1 ... -99999
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;             // keys 1 ...
     std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000

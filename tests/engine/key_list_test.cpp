@@ -102,20 +102,61 @@ TEST(KeyListTest, CopyKeepsTheKeysAndStaysAddOnce) {
     for (const int wkl_key : {5, -3, 9}) wkl_read.Append(wkl_key);
     EXPECT_FALSE(wkl_read.Add_once(-3));
     EXPECT_THAT(Keys_of(wkl_read), ElementsAre(5, -3, 9));
-    // Keys placed at once on an empty list, on a list of one and on a block behave alike.
+    // Keys placed at once on an empty list, on a list of one and on a block behave alike, with their
+    // block in an arena or not.
     const int wkl_more[] = {12, -40, 7};
-    for (const int wkl_cnt_before : {0, 1, 2}) {
+    Key_arena wkl_arena;
+    for (const int wkl_cnt_before : {0, 1, 2, 3, 4, 5}) {
         Key_list wkl_list;
-        for (int wkl_i = 0; wkl_i < wkl_cnt_before; ++wkl_i) wkl_list.Append(100 + wkl_i);
-        wkl_list.Append_keys(wkl_more, 3);
+        for (int wkl_i = 0; wkl_i < wkl_cnt_before % 3; ++wkl_i) wkl_list.Append(100 + wkl_i);
+        wkl_list.Append_keys(wkl_more, 3, wkl_cnt_before >= 3 ? &wkl_arena : nullptr);
         std::vector<int> wkl_expected;
-        for (int wkl_i = 0; wkl_i < wkl_cnt_before; ++wkl_i) wkl_expected.push_back(100 + wkl_i);
+        for (int wkl_i = 0; wkl_i < wkl_cnt_before % 3; ++wkl_i) wkl_expected.push_back(100 + wkl_i);
         wkl_expected.insert(wkl_expected.end(), {12, -40, 7});
         EXPECT_THAT(Keys_of(wkl_list), ElementsAreArray(wkl_expected));
         EXPECT_FALSE(wkl_list.Add_once(-40)) << wkl_cnt_before;
         EXPECT_FALSE(wkl_list.Add_once(12)) << wkl_cnt_before;
         EXPECT_TRUE(wkl_list.Add_once(8)) << wkl_cnt_before;
         EXPECT_FALSE(wkl_list.Contains(-39));
+    }
+}
+
+// Lists filled in bulk into an arena: every later change moves the keys to a block of the list's own,
+// and neither a change nor a copy nor a clear touches the arena's memory (the sanitizer build checks).
+TEST(KeyListTest, ListsInAnArenaChangeCopyAndClearLikeOthers) {
+    Key_arena wkl_arena;
+    std::vector<int> wkl_keys;
+    for (int wkl_key = 1; wkl_key <= 3 * Key_list::ms_cnt_scan; ++wkl_key) wkl_keys.push_back(wkl_key * 2);
+    const auto Filled = [&](int lk_cnt) {
+        Key_list wkl_list;
+        wkl_list.Append_keys(wkl_keys.data(), lk_cnt, &wkl_arena);
+        return wkl_list;
+    };
+    for (const int wkl_cnt : {2, Key_list::ms_cnt_scan + 1, 3 * Key_list::ms_cnt_scan}) {
+        const std::vector<int> wkl_filled(wkl_keys.begin(), wkl_keys.begin() + wkl_cnt);
+        Key_list wkl_searched = Filled(wkl_cnt);
+        EXPECT_THAT(Keys_of(wkl_searched), ElementsAreArray(wkl_filled));
+        EXPECT_TRUE(wkl_searched.Contains(4));
+        EXPECT_FALSE(wkl_searched.Contains(3));
+        EXPECT_FALSE(wkl_searched.Add_once(4)) << wkl_cnt;  // inside the range: a search, maybe a set
+        EXPECT_TRUE(wkl_searched.Add_once(3)) << wkl_cnt;
+        EXPECT_FALSE(wkl_searched.Add_once(3)) << wkl_cnt;
+
+        Key_list wkl_appended = Filled(wkl_cnt);
+        wkl_appended.Append(-5);
+        const Key_list wkl_in_arena = Filled(wkl_cnt);
+        Key_list wkl_copy(wkl_in_arena);
+        EXPECT_TRUE(wkl_copy.Add_once(1));
+        Key_list wkl_cleared = Filled(wkl_cnt);
+        wkl_cleared.Clear();
+        std::vector<int> wkl_expected = wkl_filled;
+        wkl_expected.push_back(-5);
+        EXPECT_THAT(Keys_of(wkl_appended), ElementsAreArray(wkl_expected));
+        EXPECT_THAT(Keys_of(wkl_in_arena), ElementsAreArray(wkl_filled));
+        wkl_expected.back() = 1;
+        EXPECT_THAT(Keys_of(wkl_copy), ElementsAreArray(wkl_expected));
+        EXPECT_TRUE(wkl_cleared.empty());
+        EXPECT_TRUE(wkl_cleared.Add_once(4));
     }
 }
 
