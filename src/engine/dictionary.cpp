@@ -216,7 +216,7 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
     }
     const auto Fill_map = [](const auto& lk_table, Pair_map& lk_map, const auto& lk_parts_of) {
         lk_map = Pair_map();
-        lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1));
+        lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1), lk_parts_of);
         // Each pair lands at random in a map far larger than the caches: where the pair some slots on
         // will land is asked for now, so the misses overlap.
         constexpr int kAhead = 16;

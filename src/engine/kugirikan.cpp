@@ -175,7 +175,8 @@ int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_
     T_Array_Save<Link_Run>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
     // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
     lk_3_tables.m_map_no_key_2int_kugiri.Reserve_at_most(
-        Count_runs_at_most(lk_1_words, lk_2_limit_bind_string_kugiri, wkl_table_runs));
+        Count_runs_at_most(lk_1_words, lk_2_limit_bind_string_kugiri, wkl_table_runs),
+        lk_3_tables.Parts_of_runs());
     const std::size_t wkl_cnt_word = lk_1_words.Size();
     try {
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);

@@ -1,10 +1,11 @@
 // The maps from a pair of word keys (left part, right part) to the key of the bound word made of them.
-// One open-addressing table of 8-byte entries with linear probing: a lookup is a hash and, mostly, one
-// cache line, and an entry costs a fraction of a node of a chained hash map. An entry holds the pair's
-// 32-bit hash and the key, not the pair: the bound word the key names holds its parts, so a lookup whose
-// hash matches confirms the parts there (the caller hands over how), and the word is what a hit goes on
-// to use anyway. Growing needs only the hashes. Entries are never removed (words stay for the whole run),
-// so no tombstones are needed.
+// One open-addressing table of 5-byte entries with linear probing: a lookup is a hash and, mostly, one
+// cache line, and an entry costs a fraction of a node of a chained hash map. An entry holds 8 bits of the
+// pair's hash and the key, not the pair: the bound word the key names holds its parts, so a lookup whose
+// hash bits match confirms the parts there (the caller hands over how), and the word is what a hit goes
+// on to use anyway; 8 bits make a needless look at a word one probe in 256. Growing takes each word's
+// parts to hash them again. Entries are never removed (words stay for the whole run), so no tombstones
+// are needed.
 #pragma once
 
 #include <sys/mman.h>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "foundation/error_report.h"
@@ -35,14 +37,16 @@ public:
     }
     ~Pair_map() { Free_entries(m_p_entries, Capacity()); }
 
-    // The key stored for (lk_left, lk_right), or 0 when there is none. lk_parts_of(key) answers the
-    // parts of the word a stored key names, as a std::pair (left, right).
+    // lk_parts_of(key), in the functions below, answers the parts of the word a stored key names, as a
+    // std::pair (left, right); when it also has Prefetch(key), growing asks for words ahead with it.
+
+    // The key stored for (lk_left, lk_right), or 0 when there is none.
     template <class Parts_of>
     int Find(int lk_left, int lk_right, const Parts_of& lk_parts_of) const {
         if (m_p_entries == nullptr) return 0;
         const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
         for (std::size_t wkl_i = Home(wkl_hash);; wkl_i = Next(wkl_i)) {
-            const Entry& wkl_entry = m_p_entries[wkl_i];
+            const Entry wkl_entry = Load(m_p_entries, wkl_i);
             if (wkl_entry.m_value == 0) return 0;
             if (Holds(wkl_entry, wkl_hash, lk_left, lk_right, lk_parts_of)) return wkl_entry.m_value;
         }
@@ -50,10 +54,11 @@ public:
     // Asks for the cache line where (lk_left, lk_right) would be found or stored: a large map is a miss
     // per lookup, and lookups whose pairs are known early can overlap their misses.
     void Prefetch(int lk_left, int lk_right) const {
-        if (m_p_entries != nullptr) __builtin_prefetch(&m_p_entries[Home(Hash(lk_left, lk_right))], 1);
+        if (m_p_entries != nullptr)
+            __builtin_prefetch(m_p_entries + Home(Hash(lk_left, lk_right)) * kBytes_entry, 1);
     }
-    // Stores lk_value for (lk_left, lk_right), replacing an earlier value (lk_parts_of as for Find). 0
-    // means "none" in every answer, so storing it is a program fault that ends the process.
+    // Stores lk_value for (lk_left, lk_right), replacing an earlier value. 0 means "none" in every answer,
+    // so storing it is a program fault that ends the process.
     template <class Parts_of>
     void Set(int lk_left, int lk_right, int lk_value, const Parts_of& lk_parts_of) {
         if (lk_value == 0) {
@@ -61,35 +66,37 @@ public:
                                      lk_left, "lk_right", lk_right));
         }
         if ((m_cnt + 1) * 100 > Capacity() * m_load_max_percent)
-            Rehash(Capacity() == 0 ? 16 : std::min(Capacity() * 2, std::size_t{1} << 32));
+            Rehash(Capacity() == 0 ? 16 : std::min(Capacity() * 2, std::size_t{1} << 32), lk_parts_of);
         const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
         std::size_t wkl_i = Home(wkl_hash);
-        while (m_p_entries[wkl_i].m_value != 0) {
-            Entry& wkl_entry = m_p_entries[wkl_i];
+        for (Entry wkl_entry = Load(m_p_entries, wkl_i); wkl_entry.m_value != 0;
+             wkl_entry = Load(m_p_entries, wkl_i)) {
             if (Holds(wkl_entry, wkl_hash, lk_left, lk_right, lk_parts_of)) {
-                wkl_entry.m_value = lk_value;
+                Store(m_p_entries, wkl_i, Entry{wkl_entry.m_tag, lk_value});
                 return;
             }
             wkl_i = Next(wkl_i);
         }
-        m_p_entries[wkl_i] = Entry{wkl_hash, lk_value};
+        Store(m_p_entries, wkl_i, Entry{Tag(wkl_hash), lk_value});
         ++m_cnt;
     }
     // Makes room for lk_cnt pairs without growing on the way (a dictionary's tables are counted first).
-    void Reserve(std::size_t lk_cnt) {
+    template <class Parts_of>
+    void Reserve(std::size_t lk_cnt, const Parts_of& lk_parts_of) {
         // Any size will do (see Home): exactly the room for lk_cnt pairs at the highest load.
         const std::size_t wkl_capacity = std::max<std::size_t>(16, (lk_cnt * 4 + 2) / 3);
-        if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
+        if (wkl_capacity > Capacity()) Rehash(wkl_capacity, lk_parts_of);
     }
     // Makes room for at most lk_cnt more pairs than are stored, a bound seldom reached (nearly every run of
     // words is new, but not every one): sized for a higher load at the bound, the map takes less room for
     // pairs that never come, and it still never grows on the way.
-    void Reserve_at_most(std::size_t lk_cnt) {
+    template <class Parts_of>
+    void Reserve_at_most(std::size_t lk_cnt, const Parts_of& lk_parts_of) {
         m_load_max_percent = kLoad_bound_percent;
         const std::size_t wkl_cnt = m_cnt + lk_cnt;
         const std::size_t wkl_capacity =
             std::max<std::size_t>(16, (wkl_cnt * 100 + kLoad_bound_percent - 1) / kLoad_bound_percent);
-        if (wkl_capacity > Capacity()) Rehash(wkl_capacity);
+        if (wkl_capacity > Capacity()) Rehash(wkl_capacity, lk_parts_of);
     }
     // Forgets every pair and frees the table.
     void Clear() {
@@ -103,19 +110,36 @@ public:
     // Pairs stored.
     std::size_t size() const { return m_cnt; }
     // Bytes of the table (for the benchmarks' memory figures).
-    std::size_t Ref_bytes() const { return Capacity() * sizeof(Entry); }
+    std::size_t Ref_bytes() const { return Bytes_of(Capacity()); }
 
 private:
     struct Entry {
-        std::uint32_t m_hash;  // of the pair
+        std::uint8_t m_tag;    // the low 8 bits of the pair's hash
         std::int32_t m_value;  // 0 = free slot
     };
+    // Entries are packed 5 bytes apart; each is read as 8 bytes, so the table has 3 more.
+    static constexpr std::size_t kBytes_entry = 5;
+    static std::size_t Bytes_of(std::size_t lk_capacity) {
+        return lk_capacity == 0 ? 0 : lk_capacity * kBytes_entry + 3;
+    }
+    static Entry Load(const unsigned char* lk_p_entries, std::size_t lk_i) {
+        std::uint64_t wkl_bits;
+        std::memcpy(&wkl_bits, lk_p_entries + lk_i * kBytes_entry, sizeof wkl_bits);
+        return Entry{static_cast<std::uint8_t>(wkl_bits), static_cast<std::int32_t>(wkl_bits >> 8)};
+    }
+    static void Store(unsigned char* lk_p_entries, std::size_t lk_i, Entry lk_entry) {
+        const std::uint64_t wkl_bits =
+            lk_entry.m_tag | static_cast<std::uint64_t>(static_cast<std::uint32_t>(lk_entry.m_value)) << 8;
+        std::memcpy(lk_p_entries + lk_i * kBytes_entry, &wkl_bits, kBytes_entry);
+    }
+    static std::uint8_t Tag(std::uint32_t lk_hash) { return static_cast<std::uint8_t>(lk_hash); }
 
     // Whether a used entry is the one of (lk_left, lk_right), whose hash is lk_hash.
     template <class Parts_of>
     static bool Holds(const Entry& lk_entry, std::uint32_t lk_hash, int lk_left, int lk_right,
                       const Parts_of& lk_parts_of) {
-        return lk_entry.m_hash == lk_hash && lk_parts_of(lk_entry.m_value) == std::pair{lk_left, lk_right};
+        return lk_entry.m_tag == Tag(lk_hash) &&
+               lk_parts_of(lk_entry.m_value) == std::pair{lk_left, lk_right};
     }
 
     std::size_t Capacity() const { return m_capacity; }
@@ -137,36 +161,46 @@ private:
         return static_cast<std::uint32_t>(wkl_key);
     }
 
-    void Rehash(std::size_t lk_capacity) {
+    template <class Parts_of>
+    void Rehash(std::size_t lk_capacity, const Parts_of& lk_parts_of) {
+        const std::size_t wkl_bytes = Bytes_of(lk_capacity);
         // calloc: a large table comes as zero pages, which are exactly "every slot free".
-        auto* wkl_p_new = static_cast<Entry*>(std::calloc(lk_capacity, sizeof(Entry)));
+        auto* wkl_p_new = static_cast<unsigned char*>(std::calloc(wkl_bytes, 1));
         if (wkl_p_new == nullptr) {
             Report_end(Form_named_int(Report_site("Pair_map::Rehash"), "  memory get error  ", "lk_capacity",
                                       static_cast<int>(lk_capacity > 0x7FFFFFFF ? 0x7FFFFFFF : lk_capacity)));
         }
-        Advise_huge_pages(wkl_p_new, lk_capacity * sizeof(Entry));
+        Advise_huge_pages(wkl_p_new, wkl_bytes);
         // Every page of a large table is written sooner or later, at random: a second core makes them
         // resident meanwhile.
-        if (lk_capacity * sizeof(Entry) >= kBytes_warm)
-            Page_warmer::Shared().Warm(wkl_p_new, lk_capacity * sizeof(Entry));
-        Entry* wkl_p_old = m_p_entries;
+        if (wkl_bytes >= kBytes_warm) Page_warmer::Shared().Warm(wkl_p_new, wkl_bytes);
+        unsigned char* wkl_p_old = m_p_entries;
         const std::size_t wkl_capacity_old = Capacity();
         m_p_entries = wkl_p_new;
         m_capacity = lk_capacity;
+        // The words of the entries some slots on are asked for now, so that their misses overlap.
+        constexpr std::size_t kAhead = 16;
         for (std::size_t wkl_j = 0; wkl_j < wkl_capacity_old; ++wkl_j) {
-            const Entry& wkl_entry = wkl_p_old[wkl_j];
+            if constexpr (requires { lk_parts_of.Prefetch(0); }) {
+                if (wkl_j + kAhead < wkl_capacity_old) {
+                    const Entry wkl_ahead = Load(wkl_p_old, wkl_j + kAhead);
+                    if (wkl_ahead.m_value != 0) lk_parts_of.Prefetch(wkl_ahead.m_value);
+                }
+            }
+            const Entry wkl_entry = Load(wkl_p_old, wkl_j);
             if (wkl_entry.m_value == 0) continue;
-            std::size_t wkl_i = Home(wkl_entry.m_hash);
-            while (m_p_entries[wkl_i].m_value != 0) wkl_i = Next(wkl_i);
-            m_p_entries[wkl_i] = wkl_entry;
+            const auto [wkl_left, wkl_right] = lk_parts_of(wkl_entry.m_value);
+            std::size_t wkl_i = Home(Hash(wkl_left, wkl_right));
+            while (Load(m_p_entries, wkl_i).m_value != 0) wkl_i = Next(wkl_i);
+            Store(m_p_entries, wkl_i, wkl_entry);
         }
         Free_entries(wkl_p_old, wkl_capacity_old);
     }
 
     static constexpr std::size_t kBytes_warm = std::size_t{64} << 20;
-    static void Free_entries(Entry* lk_p_entries, std::size_t lk_capacity) {
-        if (lk_capacity * sizeof(Entry) >= kBytes_warm)
-            Page_warmer::Shared().Forget(lk_p_entries, lk_capacity * sizeof(Entry));
+    static void Free_entries(unsigned char* lk_p_entries, std::size_t lk_capacity) {
+        if (Bytes_of(lk_capacity) >= kBytes_warm)
+            Page_warmer::Shared().Forget(lk_p_entries, Bytes_of(lk_capacity));
         std::free(lk_p_entries);
     }
 
@@ -193,7 +227,7 @@ private:
 
     static constexpr std::size_t kLoad_bound_percent = 85;
 
-    Entry* m_p_entries = nullptr;
+    unsigned char* m_p_entries = nullptr;
     std::size_t m_capacity = 0;  // slots; at most 2^32 (Home scales a 32-bit hash)
     std::size_t m_cnt = 0;
     std::size_t m_load_max_percent = 75;  // the map grows beyond this load

@@ -81,6 +81,9 @@ struct Word_tables {
             const T& wkl_word = (*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key];
             return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
         }
+        void Prefetch(int lk_no_key) const {
+            Prefetch_slot(&(*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key]);
+        }
     };
     Parts_of_key<Link_2_Word, false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
     Parts_of_key<Link_Run, true> Parts_of_runs() const { return {m_p_table_Link_2_Word_Kugirimojikan.get()}; }

@@ -79,14 +79,14 @@ TEST(PairMapTest, EmptyReservedMovedAndClearedMapsAnswerAsExpected) {
     Pair_map wkl_map;
     Words wkl_words;
     EXPECT_EQ(wkl_map.Find(1, -1, wkl_words.Parts_of()), 0);
-    wkl_map.Reserve(1000);
+    wkl_map.Reserve(1000, wkl_words.Parts_of());
     const std::size_t wkl_bytes = wkl_map.Ref_bytes();
     for (int wkl_i = 1; wkl_i <= 1000; ++wkl_i) wkl_words.Set(wkl_map, wkl_i, -wkl_i, wkl_i);
     EXPECT_EQ(wkl_map.Ref_bytes(), wkl_bytes);  // reserved room is enough: no regrowth on the way
 
     // Room for at most 1000 more pairs: smaller than for a count, and still enough for every one of them.
     Pair_map wkl_bounded;
-    wkl_bounded.Reserve_at_most(1000);
+    wkl_bounded.Reserve_at_most(1000, wkl_words.Parts_of());
     const std::size_t wkl_bytes_bounded = wkl_bounded.Ref_bytes();
     EXPECT_LT(wkl_bytes_bounded, wkl_bytes);
     for (int wkl_i = 1; wkl_i <= 1000; ++wkl_i) wkl_words.Set(wkl_bounded, wkl_i, -wkl_i, wkl_i);
