@@ -32,6 +32,11 @@ private:
 };
 
 struct Word_tables {
+    Word_tables() = default;
+    // Lists of the tables point into m_key_arena: the tables and the arena live and go together.
+    Word_tables(const Word_tables&) = delete;
+    Word_tables& operator=(const Word_tables&) = delete;
+
     // Creates the three empty tables named "Link_1_Word Array" and "Link_2_Word Array" with the capacities
     // of the main screen and their hint texts, each with its placeholder in slot 0.
     void Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9_limit_Table_Link_2_Word,
