@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <new>
 #include <set>
+#include <utility>
 
 #include "foundation/record.h"
 #include "foundation/run_log.h"
@@ -527,8 +529,12 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
         // Most of a dictionary is integers: as many as the block has room for go straight into it.
         const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock_output - wkl_impl.m_end) / 4);
         unsigned char* wkl_p_out = wkl_impl.m_buffer.get() + wkl_impl.m_end;
-        for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i)
-            Put(wkl_p_out + 4 * wkl_i, lk_p_values[wkl_n + wkl_i]);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(wkl_p_out, lk_p_values + wkl_n, 4 * wkl_take);
+        } else {
+            for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i)
+                Put(wkl_p_out + 4 * wkl_i, lk_p_values[wkl_n + wkl_i]);
+        }
         wkl_impl.m_end += 4 * wkl_take;
         Add_count(m_cnt_output, 4 * wkl_take);
         wkl_n += wkl_take;
@@ -543,8 +549,17 @@ void File0_Class::Read_Write_int(int lk_direction, std::int32_t& lk_value, const
 
 int File0_Class::Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
     // Asked once per record: the names are compared in place, without making a string of them.
+    if (!m_recent_version[0].m_name_class.empty() && m_recent_version[0].m_name_class == lk_3_name_class)
+        return m_recent_version[0].m_version;
+    if (!m_recent_version[1].m_name_class.empty() && m_recent_version[1].m_name_class == lk_3_name_class) {
+        std::swap(m_recent_version[0], m_recent_version[1]);
+        return m_recent_version[0].m_version;
+    }
     for (const No_version* wkl_p_known : *m_list_version) {
-        if (wkl_p_known->m_name_class == lk_3_name_class) return wkl_p_known->m_version;
+        if (wkl_p_known->m_name_class == lk_3_name_class) {
+            Note_recent_version(wkl_p_known->m_name_class, wkl_p_known->m_version);
+            return wkl_p_known->m_version;
+        }
     }
     std::string wkl_name_class(lk_3_name_class);
     std::int32_t wkl_version = lk_version;
@@ -559,7 +574,13 @@ int File0_Class::Get_no_version(int lk_direction, std::string_view lk_3_name_cla
                                   std::string(lk_3_name_class), "wkl_p_No_version->Ref_name_class()",
                                   wkl_p_No_version->Ref_name_class()));
     }
+    Note_recent_version(wkl_p_No_version->m_name_class, wkl_version);
     return wkl_version;
+}
+
+void File0_Class::Note_recent_version(const std::string& lk_name_class, int lk_version) {
+    m_recent_version[1] = std::move(m_recent_version[0]);
+    m_recent_version[0] = Recent_version{lk_name_class, lk_version};
 }
 
 void File0_Class::Read_exact(unsigned char* lk_out, std::size_t lk_count, const char* lk_name_field,

@@ -82,8 +82,16 @@ private:
     void Read_exact(unsigned char* lk_out, std::size_t lk_count, const char* lk_name_field,
                     const char* lk_function);
     void Write_bytes(const void* lk_data, std::size_t lk_count, const char* lk_function);
+    void Note_recent_version(const std::string& lk_name_class, int lk_version);
 
     std::unique_ptr<Impl> m_impl;
+    // The two class headers asked for last, most recent first: a writer alternates between a record type
+    // and the pairs it holds, tens of millions of times, so the list is walked only for a third type.
+    struct Recent_version {
+        std::string m_name_class;
+        int m_version = 0;
+    };
+    Recent_version m_recent_version[2];
 };
 
 }  // namespace tavrik
