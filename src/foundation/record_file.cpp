@@ -547,14 +547,7 @@ void File0_Class::Read_Write_int(int lk_direction, std::int32_t& lk_value, const
     lk_value = static_cast<std::int32_t>(wkl_value);
 }
 
-int File0_Class::Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
-    // Asked once per record: the names are compared in place, without making a string of them.
-    if (!m_recent_version[0].m_name_class.empty() && m_recent_version[0].m_name_class == lk_3_name_class)
-        return m_recent_version[0].m_version;
-    if (!m_recent_version[1].m_name_class.empty() && m_recent_version[1].m_name_class == lk_3_name_class) {
-        std::swap(m_recent_version[0], m_recent_version[1]);
-        return m_recent_version[0].m_version;
-    }
+int File0_Class::Get_no_version_listed(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
     for (const No_version* wkl_p_known : *m_list_version) {
         if (wkl_p_known->m_name_class == lk_3_name_class) {
             Note_recent_version(wkl_p_known->m_name_class, wkl_p_known->m_version);
@@ -579,8 +572,8 @@ int File0_Class::Get_no_version(int lk_direction, std::string_view lk_3_name_cla
 }
 
 void File0_Class::Note_recent_version(const std::string& lk_name_class, int lk_version) {
-    m_recent_version[1] = std::move(m_recent_version[0]);
-    m_recent_version[0] = Recent_version{lk_name_class, lk_version};
+    m_recent_version[m_index_recent_next] = Recent_version{lk_name_class, lk_version};
+    m_index_recent_next ^= 1;
 }
 
 void File0_Class::Read_exact(unsigned char* lk_out, std::size_t lk_count, const char* lk_name_field,

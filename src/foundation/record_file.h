@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +63,16 @@ public:
 
     // The format version of a record type in this file; the class header is transferred the first time
     // the type is met (lk_3_name_class such as "class Int_pair"); reading another name is the error report.
-    int Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version);
+    int Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
+        // Asked once per record, tens of millions of times: the two types asked for last (a writer
+        // alternates between a record type and the pairs it holds) are compared here, in line.
+        for (const Recent_version& wkl_recent : m_recent_version) {
+            if (!lk_3_name_class.empty() && wkl_recent.m_name_class.size() == lk_3_name_class.size() &&
+                std::memcmp(wkl_recent.m_name_class.data(), lk_3_name_class.data(), lk_3_name_class.size()) == 0)
+                return wkl_recent.m_version;
+        }
+        return Get_no_version_listed(lk_direction, lk_3_name_class, lk_version);
+    }
 
     // Bytes not yet read (for checking a count before allocating); 0 when not reading.
     std::uint64_t Remaining_input() const;
@@ -82,16 +92,18 @@ private:
     void Read_exact(unsigned char* lk_out, std::size_t lk_count, const char* lk_name_field,
                     const char* lk_function);
     void Write_bytes(const void* lk_data, std::size_t lk_count, const char* lk_function);
+    // Get_no_version past the two recent types: the list of headers met, or a new header.
+    int Get_no_version_listed(int lk_direction, std::string_view lk_3_name_class, int lk_version);
     void Note_recent_version(const std::string& lk_name_class, int lk_version);
 
     std::unique_ptr<Impl> m_impl;
-    // The two class headers asked for last, most recent first: a writer alternates between a record type
-    // and the pairs it holds, tens of millions of times, so the list is walked only for a third type.
+    // Two of the class headers met, the older replaced when the list answers another.
     struct Recent_version {
         std::string m_name_class;
         int m_version = 0;
     };
     Recent_version m_recent_version[2];
+    int m_index_recent_next = 0;
 };
 
 }  // namespace tavrik
