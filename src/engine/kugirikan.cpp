@@ -29,38 +29,66 @@ struct Segment_word {
     int m_no_file_bunsyou;
 };
 
-// The run ending at word lk_new of the start lk_first is new, and so is every longer run of that start;
-// the table gives them the keys of slots lk_index_next, lk_index_next + 1, ..., so where their pairs go in
-// the map is known now. Nearly every run is new, so the runs of the next start are asked for as well, as
-// if its first run were new too (a wrong guess costs one load).
-void Prefetch_new_runs(const std::vector<Segment_word>& lk_words, std::size_t lk_first, std::size_t lk_new,
-                       int lk_limit, int lk_index_next, const Pair_map& lk_map) {
-    // Keys in 64 bits: near the end of the key space a guessed key may lie beyond it.
-    std::int64_t wkl_no_key_left = -static_cast<std::int64_t>(lk_index_next) - 100000;
-    const auto wkl_prefetch = [&](std::size_t lk_k) {
-        if (wkl_no_key_left >= INT_MIN)
-            lk_map.Prefetch(static_cast<int>(wkl_no_key_left), lk_words[lk_k].m_no_word_bind);
-        --wkl_no_key_left;
+// New runs go into the runs' map a few runs after they are made: the map line of each is asked for when
+// it is made and written once it has come, so that making a run never waits for memory. Until then a
+// lookup finds the run here.
+class Pending_runs {
+public:
+    explicit Pending_runs(Word_tables& lk_tables) : m_tables(lk_tables) {}
+    Pending_runs(const Pending_runs&) = delete;
+    Pending_runs& operator=(const Pending_runs&) = delete;
+    ~Pending_runs() { Enter_all(); }
+
+    // The key of the run (lk_left, lk_right), or 0 when there is none yet.
+    int Find(int lk_left, int lk_right) const {
+        for (std::size_t wkl_i = 0; wkl_i < m_cnt; ++wkl_i) {
+            const Run_pair& wkl_run = m_runs[wkl_i];
+            if (wkl_run.m_left == lk_left && wkl_run.m_right == lk_right) return wkl_run.m_no_key;
+        }
+        return m_tables.Find_run(lk_left, lk_right);
+    }
+    // The run lk_no_key = (lk_left, lk_right) was made just now.
+    void Add(int lk_left, int lk_right, int lk_no_key) {
+        if (m_cnt == kDelay) {
+            Enter(m_runs[m_oldest]);
+            m_runs[m_oldest] = Run_pair{lk_left, lk_right, lk_no_key};
+            m_oldest = m_oldest + 1 == kDelay ? 0 : m_oldest + 1;
+        } else {
+            m_runs[m_cnt++] = Run_pair{lk_left, lk_right, lk_no_key};
+        }
+        m_tables.m_map_no_key_2int_kugiri.Prefetch(lk_left, lk_right);
+    }
+    // Enters every run held: the map is whole again.
+    void Enter_all() {
+        for (std::size_t wkl_i = 0; wkl_i < m_cnt; ++wkl_i) Enter(m_runs[wkl_i]);
+        m_cnt = 0;
+        m_oldest = 0;
+    }
+
+private:
+    struct Run_pair {
+        int m_left;
+        int m_right;
+        int m_no_key;
     };
-    const std::size_t wkl_end = std::min(lk_words.size(), lk_first + static_cast<std::size_t>(lk_limit));
-    for (std::size_t wkl_k = lk_new + 1; wkl_k < wkl_end; ++wkl_k) wkl_prefetch(wkl_k);
-    // The next start's first run (its pair was asked for already) takes the key after this start's last.
-    --wkl_no_key_left;
-    const std::size_t wkl_end_next = std::min(lk_words.size(), wkl_end + 1);
-    for (std::size_t wkl_k = lk_first + 3; wkl_k < wkl_end_next; ++wkl_k) wkl_prefetch(wkl_k);
-}
+    static constexpr std::size_t kDelay = 8;
+
+    void Enter(const Run_pair& lk_run) {
+        m_tables.m_map_no_key_2int_kugiri.Set(lk_run.m_left, lk_run.m_right, lk_run.m_no_key,
+                                              m_tables.Parts_of_runs());
+    }
+
+    Word_tables& m_tables;
+    Run_pair m_runs[kDelay];
+    std::size_t m_cnt = 0;     // runs held
+    std::size_t m_oldest = 0;  // where the oldest is, once all kDelay places are taken
+};
 
 // Counts the runs of 2 to lk_limit words that start with the word lk_first of lk_words; 1 when the table is
 // full.
 int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_first, int lk_limit,
-                   Word_tables& lk_tables) {
-    Pair_map& wkl_map = lk_tables.m_map_no_key_2int_kugiri;
-    const T_Array_Save<Link_Run>& wkl_table = *lk_tables.m_p_table_Link_2_Word_Kugirimojikan;
+                   Pending_runs& lk_pending, Word_tables& lk_tables) {
     const std::size_t wkl_end = std::min(lk_words.size(), lk_first + static_cast<std::size_t>(lk_limit));
-    // The map is far larger than the caches: the first pair of the next start is known already, so its
-    // miss overlaps the work of this start.
-    if (lk_first + 2 < lk_words.size())
-        wkl_map.Prefetch(lk_words[lk_first + 1].m_no_word_bind, lk_words[lk_first + 2].m_no_word_bind);
     int wkl_no_word_left = lk_words[lk_first].m_no_word_bind;
     int wkl_marker = DEFINE_bit26_Kugirikan_Pair;
     // A key issued just now is the left part of no pair yet: the lookup is a sure miss on a large map.
@@ -68,18 +96,16 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
     for (std::size_t wkl_i = lk_first + 1; wkl_i < wkl_end; ++wkl_i) {
         const Segment_word& wkl_word = lk_words[wkl_i];
         wkl_marker |= DEFINE_bit25_Kugirikan;
-        int wkl_no_key = wkl_sw_left_new ? 0 : lk_tables.Find_run(wkl_no_word_left, wkl_word.m_no_word_bind);
+        int wkl_no_key = wkl_sw_left_new ? 0 : lk_pending.Find(wkl_no_word_left, wkl_word.m_no_word_bind);
         if (wkl_no_key != 0) {
             Link_Run& wkl_run = lk_tables.Run(wkl_no_key);
             wkl_run.m_attribute_word |= wkl_marker;
             wkl_run.Add_cnt_add(1);
         } else {
-            if (!wkl_sw_left_new) {
-                Prefetch_new_runs(lk_words, lk_first, wkl_i, lk_limit, wkl_table.m_index_last + 1, wkl_map);
-            }
-            wkl_no_key = lk_tables.Make_Link_2_Word__map_2int(wkl_no_word_left, wkl_word.m_no_word_bind,
-                                                              Word_tables::kTable_kugiri, 1, wkl_marker);
+            wkl_no_key =
+                lk_tables.Make_run_unmapped(wkl_no_word_left, wkl_word.m_no_word_bind, 1, wkl_marker);
             if (wkl_no_key == 0) return 1;
+            lk_pending.Add(wkl_no_word_left, wkl_word.m_no_word_bind, wkl_no_key);
             wkl_sw_left_new = true;
         }
         // The run is counted in the document of its last word.
@@ -96,7 +122,8 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
 // as over a whole segment, and a document of a hundred million characters holds lk_limit words, not all.
 class Segment_window {
 public:
-    Segment_window(int lk_limit, Word_tables& lk_tables) : m_limit(lk_limit), m_tables(lk_tables) {
+    Segment_window(int lk_limit, Word_tables& lk_tables)
+        : m_limit(lk_limit), m_tables(lk_tables), m_pending(lk_tables) {
         m_words.reserve(static_cast<std::size_t>(lk_limit));
     }
 
@@ -104,14 +131,14 @@ public:
     int Add_word(int lk_no_word_bind, int lk_no_file_bunsyou) {
         m_words.push_back(Segment_word{lk_no_word_bind, lk_no_file_bunsyou});
         if (m_words.size() < static_cast<std::size_t>(m_limit)) return 2;
-        const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_tables);
+        const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_pending, m_tables);
         m_words.erase(m_words.begin());
         return wkl_result;
     }
     // Counts the runs of the words still held and starts the next segment empty; 1 when the table is full.
     int Close_segment() {
         for (std::size_t wkl_first = 0; wkl_first + 1 < m_words.size(); ++wkl_first) {
-            if (Bind_runs_from(m_words, wkl_first, m_limit, m_tables) == 1) return 1;
+            if (Bind_runs_from(m_words, wkl_first, m_limit, m_pending, m_tables) == 1) return 1;
         }
         m_words.clear();
         return 2;
@@ -121,6 +148,7 @@ private:
     const int m_limit;
     Word_tables& m_tables;
     std::vector<Segment_word> m_words;  // the held words, oldest first
+    Pending_runs m_pending;
 };
 
 // At most how many runs the words can add: lk_limit - 1 per word, and no more than the table holds.
@@ -133,6 +161,40 @@ std::size_t Count_runs_at_most(const Run_words& lk_words, int lk_limit,
     const std::size_t wkl_cnt_runs = wkl_cnt_word * static_cast<std::size_t>(lk_limit - 1);
     return wkl_cnt_runs < wkl_room ? wkl_cnt_runs : wkl_room;
 }
+
+// The runs of a start some starts on are looked up in the map: the line of its first pair, two words known
+// now, is asked for well ahead; nearer, once that line has come, the run it may hold (a run met before is
+// read to compare its parts) and the line of that run's pair with the next word are asked for too.
+class Run_lookahead {
+public:
+    Run_lookahead(const Run_words& lk_words, int lk_limit, const Word_tables& lk_tables)
+        : m_words(lk_words), m_limit(static_cast<std::size_t>(lk_limit)), m_tables(lk_tables) {}
+
+    // Word lk_i is about to join the window, which then counts the runs of start lk_i - (limit - 1).
+    void Before_word(std::size_t lk_i) const {
+        const Pair_map& wkl_map = m_tables.m_map_no_key_2int_kugiri;
+        if (const std::size_t wkl_start = lk_i + kStarts_far + 1; wkl_start < m_words.Size()) {
+            const int wkl_left = m_words.Key(wkl_start - 1);
+            const int wkl_right = m_words.Key(wkl_start);
+            if (wkl_left != 0 && wkl_right != 0) wkl_map.Prefetch(wkl_left, wkl_right);
+        }
+        if (const std::size_t wkl_start = lk_i + kStarts_near + 1; wkl_start + 1 < m_words.Size()) {
+            const int wkl_left = m_words.Key(wkl_start - 1);
+            const int wkl_right = m_words.Key(wkl_start);
+            if (wkl_left == 0 || wkl_right == 0) return;
+            const int wkl_no_key = wkl_map.Prefetch_held(wkl_left, wkl_right, m_tables.Parts_of_runs());
+            const int wkl_next = m_words.Key(wkl_start + 1);
+            if (wkl_no_key != 0 && wkl_next != 0 && m_limit > 2) wkl_map.Prefetch(wkl_no_key, wkl_next);
+        }
+    }
+
+private:
+    static constexpr std::size_t kStarts_far = 16;
+    static constexpr std::size_t kStarts_near = 8;
+    const Run_words& m_words;
+    const std::size_t m_limit;
+    const Word_tables& m_tables;
+};
 
 }  // namespace
 
@@ -184,7 +246,9 @@ int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_
         // A new run reads the kind and length of its right word, a load from the large string table: a
         // miss, unless asked for ahead, this many words ahead of the walk.
         constexpr std::size_t kWords_ahead = 8;
+        const Run_lookahead wkl_lookahead(lk_1_words, lk_2_limit_bind_string_kugiri, lk_3_tables);
         for (std::size_t wkl_i = 0; wkl_i < wkl_cnt_word; ++wkl_i) {
+            wkl_lookahead.Before_word(wkl_i);
             if (wkl_i + kWords_ahead < wkl_cnt_word) {
                 const int wkl_no_ahead = lk_1_words.Key(wkl_i + kWords_ahead);
                 if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)

@@ -57,6 +57,24 @@ public:
         if (m_p_entries != nullptr)
             __builtin_prefetch(m_p_entries + Home(Hash(lk_left, lk_right)) * kBytes_entry, 1);
     }
+    // The second step of asking ahead, once Prefetch's line has had time to come: asks, through
+    // lk_parts_of.Prefetch, for the word of every entry that may be the one of (lk_left, lk_right), whose
+    // parts Find will compare, so that a hit costs no wait. Answers the first such entry's key (nearly
+    // always the pair's), or 0 when there is none.
+    template <class Parts_of>
+    int Prefetch_held(int lk_left, int lk_right, const Parts_of& lk_parts_of) const {
+        if (m_p_entries == nullptr) return 0;
+        const std::uint32_t wkl_hash = Hash(lk_left, lk_right);
+        int wkl_first = 0;
+        for (std::size_t wkl_i = Home(wkl_hash);; wkl_i = Next(wkl_i)) {
+            const Entry wkl_entry = Load(m_p_entries, wkl_i);
+            if (wkl_entry.m_value == 0) return wkl_first;
+            if (wkl_entry.m_tag == Tag(wkl_hash)) {
+                if constexpr (requires { lk_parts_of.Prefetch(0); }) lk_parts_of.Prefetch(wkl_entry.m_value);
+                if (wkl_first == 0) wkl_first = wkl_entry.m_value;
+            }
+        }
+    }
     // Stores lk_value for (lk_left, lk_right), replacing an earlier value. 0 means "none" in every answer,
     // so storing it is a program fault that ends the process.
     template <class Parts_of>

@@ -117,14 +117,20 @@ void Word_tables::Append_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_m
 int Word_tables::Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right,
                                             int lk_3_kind_table, std::uint32_t lk_4_hindo, int lk_5_bits) {
     return lk_3_kind_table == kTable_kugiri
-               ? Make_bound(*m_p_table_Link_2_Word_Kugirimojikan, m_map_no_key_2int_kugiri, Parts_of_runs(),
+               ? Make_bound(*m_p_table_Link_2_Word_Kugirimojikan, &m_map_no_key_2int_kugiri, Parts_of_runs(),
                             lk_1_no_word_left, lk_2_no_word_right, lk_4_hindo, lk_5_bits)
-               : Make_bound(*m_p_table_Link_2_Word, m_map_no_key_2int, Parts_of_strings(), lk_1_no_word_left,
+               : Make_bound(*m_p_table_Link_2_Word, &m_map_no_key_2int, Parts_of_strings(), lk_1_no_word_left,
                             lk_2_no_word_right, lk_4_hindo, lk_5_bits);
 }
 
+int Word_tables::Make_run_unmapped(int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
+                                   int lk_5_bits) {
+    return Make_bound(*m_p_table_Link_2_Word_Kugirimojikan, nullptr, Parts_of_runs(), lk_1_no_word_left,
+                      lk_2_no_word_right, lk_4_hindo, lk_5_bits);
+}
+
 template <class T, class Parts_of>
-int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map& lk_map, const Parts_of& lk_parts_of,
+int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map* lk_p_map, const Parts_of& lk_parts_of,
                             int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
                             int lk_5_bits) {
     constexpr bool kRuns = std::is_same_v<T, Link_Run>;
@@ -157,7 +163,7 @@ int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map& lk_map, const P
     wkl_p_word->m_T_len_key = wkl_len_key;
     wkl_p_word->m_attribute_word = wkl_attribute_word;
     wkl_p_word->m_flg_error = 2;
-    lk_map.Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, lk_parts_of);
+    if (lk_p_map != nullptr) lk_p_map->Set(lk_1_no_word_left, lk_2_no_word_right, wkl_no_key, lk_parts_of);
     return wkl_no_key;
 }
 

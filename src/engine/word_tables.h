@@ -138,11 +138,15 @@ struct Word_tables {
     // shown). Running out of keys ends the process.
     int Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right, int lk_3_kind_table,
                                    std::uint32_t lk_4_hindo, int lk_5_bits);
+    // The same for a run of words without entering its pair in the runs' map: the caller enters it
+    // (m_map_no_key_2int_kugiri.Set with Parts_of_runs()) before anything looks the pair up there.
+    int Make_run_unmapped(int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
+                          int lk_5_bits);
 
 private:
-    // Make_Link_2_Word__map_2int on one table and its map.
+    // Make_Link_2_Word__map_2int on one table and its map (none: the caller enters the pair).
     template <class T, class Parts_of>
-    int Make_bound(T_Array_Save<T>& lk_table, Pair_map& lk_map, const Parts_of& lk_parts_of,
+    int Make_bound(T_Array_Save<T>& lk_table, Pair_map* lk_p_map, const Parts_of& lk_parts_of,
                    int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo, int lk_5_bits);
 
 public:

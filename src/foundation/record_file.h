@@ -66,9 +66,11 @@ public:
     int Get_no_version(int lk_direction, std::string_view lk_3_name_class, int lk_version) {
         // Asked once per record, tens of millions of times: the two types asked for last (a writer
         // alternates between a record type and the pairs it holds) are compared here, in line.
+        const std::size_t wkl_len = lk_3_name_class.size();
         for (const Recent_version& wkl_recent : m_recent_version) {
-            if (!lk_3_name_class.empty() && wkl_recent.m_name_class.size() == lk_3_name_class.size() &&
-                std::memcmp(wkl_recent.m_name_class.data(), lk_3_name_class.data(), lk_3_name_class.size()) == 0)
+            const std::string& wkl_name = wkl_recent.m_name_class;
+            if (wkl_len != 0 && wkl_name.size() == wkl_len &&
+                std::memcmp(wkl_name.data(), lk_3_name_class.data(), wkl_len) == 0)
                 return wkl_recent.m_version;
         }
         return Get_no_version_listed(lk_direction, lk_3_name_class, lk_version);

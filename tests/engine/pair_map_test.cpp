@@ -64,6 +64,8 @@ TEST(PairMapTest, AgreesWithAReferenceMapThroughGrowth) {
     for (const auto& [wkl_l, wkl_r] : wkl_pairs) {
         ASSERT_EQ(wkl_map.Find(wkl_l, wkl_r, wkl_words.Parts_of()), wkl_reference[Key_of(wkl_l, wkl_r)])
             << wkl_l << ", " << wkl_r;
+        // Asking ahead sees a candidate wherever Find finds the pair.
+        ASSERT_NE(wkl_map.Prefetch_held(wkl_l, wkl_r, wkl_words.Parts_of()), 0) << wkl_l << ", " << wkl_r;
     }
     for (int wkl_i = 0; wkl_i < 200000; ++wkl_i) {
         const int wkl_l = wkl_left();
@@ -79,6 +81,7 @@ TEST(PairMapTest, EmptyReservedMovedAndClearedMapsAnswerAsExpected) {
     Pair_map wkl_map;
     Words wkl_words;
     EXPECT_EQ(wkl_map.Find(1, -1, wkl_words.Parts_of()), 0);
+    EXPECT_EQ(wkl_map.Prefetch_held(1, -1, wkl_words.Parts_of()), 0);
     wkl_map.Reserve(1000, wkl_words.Parts_of());
     const std::size_t wkl_bytes = wkl_map.Ref_bytes();
     for (int wkl_i = 1; wkl_i <= 1000; ++wkl_i) wkl_words.Set(wkl_map, wkl_i, -wkl_i, wkl_i);
