@@ -195,6 +195,49 @@ void Document_pairs::Append(const Document_pair& lk_pair) {
     ++wkl_head.m_cnt;
 }
 
+bool Document_pairs::Add_to_last(int lk_no_file_bunsyou, std::uint32_t lk_cnt) {
+    const std::uint64_t wkl_word = Word();
+    if ((wkl_word & kTag_packed) != 0) {
+        if (Packed_no(wkl_word) != lk_no_file_bunsyou ||
+            std::uint64_t{Packed_occurrences(wkl_word)} + Packed_extra(wkl_word) + lk_cnt > UINT32_MAX)
+            return false;
+        Set_word(wkl_word + (std::uint64_t{lk_cnt} << 32));
+        return true;
+    }
+    Head* const wkl_p_block = Block();
+    if (wkl_p_block == nullptr || wkl_p_block->m_cnt == 0 || wkl_p_block->m_sw_keys_unique == 0 ||
+        wkl_p_block->m_no_last != lk_no_file_bunsyou)
+        return false;
+    if (wkl_p_block->m_cnt_add_last == UINT32_MAX) Report_use_wrap();
+    if (std::uint64_t{wkl_p_block->m_cnt_add_last} + lk_cnt > UINT32_MAX) return false;
+    wkl_p_block->m_cnt_add_last += lk_cnt;
+    // Only the occurrences, the block's last bytes, change.
+    const int wkl_offset = wkl_p_block->m_offset_occurrences;
+    unsigned char* const wkl_p_occurrences = wkl_p_block->Bytes() + wkl_offset;
+    std::uint64_t wkl_occurrences = 0;
+    Get_varint(wkl_p_occurrences, wkl_occurrences);
+    unsigned char wkl_bytes[kBytes_pair_max];
+    const int wkl_len = static_cast<int>(
+        Put_varint(wkl_bytes, static_cast<std::uint32_t>(wkl_occurrences + lk_cnt)) - wkl_bytes);
+    if (wkl_len == wkl_p_block->m_bytes - wkl_offset) {
+        // Nearly always: the count keeps its length and is rewritten where it stands.
+        std::copy_n(wkl_bytes, wkl_len, wkl_p_occurrences);
+    } else {
+        Splice(wkl_p_block, wkl_offset, wkl_p_block->m_bytes - wkl_offset, wkl_bytes, wkl_len);
+    }
+    return true;
+}
+
+void Document_pairs::Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cnt) {
+    // Once the first occurrence has made the document's pair the last one, the rest go in one step; near
+    // a counter's end they go one at a time, so that the report comes at the same occurrence.
+    while (lk_cnt != 0) {
+        if (Add_to_last(lk_no_file_bunsyou, lk_cnt)) return;
+        Add_occurrence(lk_no_file_bunsyou);
+        --lk_cnt;
+    }
+}
+
 void Document_pairs::Add_occurrence_slow(int lk_no_file_bunsyou) {
     Head* wkl_p_block = Block();
     if (wkl_p_block == nullptr || wkl_p_block->m_cnt == 0) {
@@ -202,20 +245,8 @@ void Document_pairs::Add_occurrence_slow(int lk_no_file_bunsyou) {
         Append(Document_pair{lk_no_file_bunsyou, 1, 1, 0});
         return;
     }
-    // Occurrences arrive document by document: the last pair is the usual hit, and only its
-    // occurrences, the block's last bytes, change.
-    if (wkl_p_block->m_sw_keys_unique != 0 && wkl_p_block->m_no_last == lk_no_file_bunsyou) {
-        if (wkl_p_block->m_cnt_add_last == UINT32_MAX) Report_use_wrap();
-        ++wkl_p_block->m_cnt_add_last;
-        const int wkl_offset = wkl_p_block->m_offset_occurrences;
-        std::uint64_t wkl_occurrences = 0;
-        Get_varint(wkl_p_block->Bytes() + wkl_offset, wkl_occurrences);
-        unsigned char wkl_bytes[kBytes_pair_max];
-        const int wkl_len = static_cast<int>(
-            Put_varint(wkl_bytes, static_cast<std::uint32_t>(wkl_occurrences + 1)) - wkl_bytes);
-        Splice(wkl_p_block, wkl_offset, wkl_p_block->m_bytes - wkl_offset, wkl_bytes, wkl_len);
-        return;
-    }
+    // Occurrences arrive document by document: the last pair is the usual hit.
+    if (Add_to_last(lk_no_file_bunsyou, 1)) return;
     // A document number above every one held is a new pair; only the rest needs the walk from the first.
     if (lk_no_file_bunsyou <= wkl_p_block->m_key_max) {
         const unsigned char* const wkl_p_begin = wkl_p_block->Bytes();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "foundation/record.h"
 
@@ -62,8 +63,17 @@ public:
             Set_word(wkl_word + (std::uint64_t{1} << 32));
             return;
         }
+        // A word met for the first time: the pair (document, 1) with one use, packed.
+        if (wkl_word == 0 && lk_no_file_bunsyou >= 0 && lk_no_file_bunsyou < kNo_packed_end) {
+            Set_word(kTag_packed | static_cast<std::uint64_t>(lk_no_file_bunsyou) << 3 |
+                     std::uint64_t{1} << 32);
+            return;
+        }
         Add_occurrence_slow(lk_no_file_bunsyou);
     }
+    // lk_cnt occurrences in document lk_no_file_bunsyou, as that many Add_occurrence calls would count
+    // them: callers that meet a document's occurrences together count them first.
+    void Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cnt);
     // Add_T: appends a copy of lk_pair counting one more use than it had.
     void Add_T(const Document_pair& lk_pair);
     // Add_T of a record read from a file.
@@ -120,6 +130,9 @@ private:
     Head* Block() const;
 
     void Add_occurrence_slow(int lk_no_file_bunsyou);
+    // lk_cnt more occurrences (and uses) in the pair of document lk_no_file_bunsyou when it is the packed
+    // pair or a block's last and its counters have room; false, and nothing changed, otherwise.
+    bool Add_to_last(int lk_no_file_bunsyou, std::uint32_t lk_cnt);
     // Appends lk_pair as it is (its use already counted).
     void Append(const Document_pair& lk_pair);
     // The block, made from the packed pair when there is one.
@@ -171,6 +184,32 @@ private:
     const unsigned char* m_p_next = nullptr;  // the next pair's bytes in a block
     int m_cnt_left = 0;                       // pairs from the current one to the end
     Document_pair m_pair;                     // the current pair
+};
+
+// Occurrences of words in one document, counted by slot while the document is read and given to the
+// words' pair lists together (Add_occurrences) once it is done: a document has millions of characters
+// of a few hundred kinds, and a list's last pair is then counted once per kind, not per character.
+class Occurrence_tally {
+public:
+    void Add(std::size_t lk_slot) {
+        if (lk_slot >= m_counts.size()) m_counts.resize(lk_slot + 1, 0);
+        if (m_counts[lk_slot]++ == 0) m_slots.push_back(static_cast<std::uint32_t>(lk_slot));
+    }
+    // Gives the counts to the pair lists of lk_table's slots as occurrences in document
+    // lk_no_file_bunsyou, in the order the slots were first counted, and starts again from none.
+    template <class Table>
+    void Give_to(Table& lk_table, int lk_no_file_bunsyou) {
+        for (const std::uint32_t wkl_slot : m_slots) {
+            lk_table[static_cast<int>(wkl_slot)].m_T_list_no_file_bunsyou.Add_occurrences(lk_no_file_bunsyou,
+                                                                                           m_counts[wkl_slot]);
+            m_counts[wkl_slot] = 0;
+        }
+        m_slots.clear();
+    }
+
+private:
+    std::vector<std::uint32_t> m_counts;  // by slot
+    std::vector<std::uint32_t> m_slots;   // slots counted, in first-counted order
 };
 
 }  // namespace tavrik

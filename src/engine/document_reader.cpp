@@ -39,6 +39,11 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
     const bool wkl_sw_omit = lk_settings.m_sw_omit_NL == kSw_on;
     Stream_inhibit_items wkl_items(lk_parts.m_stream);
     Inhibit_pending wkl_pending;
+    // Occurrences of characters met before are given to their pair lists when the document is read.
+    Occurrence_tally wkl_tally;
+    const auto Give_tally = [&] {
+        wkl_tally.Give_to(*lk_parts.m_tables.m_p_table_Link_1_Word, lk_document.m_no_file_bunsyou);
+    };
     std::uint32_t wkl_no_line = 1;
     bool wkl_line_start = false;  // false at the very start: leading blanks of a document stay
     int wkl_no_group_prev = 0;
@@ -47,8 +52,10 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
         const char16_t wkl_char = *wkl_p_char;
         const bool wkl_dropped = wkl_sw_omit && (wkl_char == u'\n' || (wkl_line_start && Is_blank(wkl_char)));
         if (!wkl_dropped) {
-            const int wkl_no_key = lk_parts.m_tables.Set_no_key(wkl_char, lk_document.m_no_file_bunsyou);
+            const int wkl_no_key =
+                lk_parts.m_tables.Set_no_key(wkl_char, lk_document.m_no_file_bunsyou, &wkl_tally);
             if (wkl_no_key == 0) {
+                Give_tally();
                 wkl_file.Close();
                 return 1;
             }
@@ -77,6 +84,7 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
     }
     // A string cannot end on what still waits: the document ends there.
     wkl_pending.Mark_all(wkl_items, DEFINE_bit23_No_Append);
+    Give_tally();
     wkl_file.Close();
     return 2;
 }

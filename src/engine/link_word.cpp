@@ -279,13 +279,18 @@ void Link_1_Word::Return_word_wide(int /*lk_1_function*/, std::u16string& lk_2_t
     lk_2_text += m_WCHAR;
 }
 
-int Link_1_Word::Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables) {
+int Link_1_Word::Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables,
+                            Occurrence_tally* lk_4_p_tally) {
     T_Array_Save<Link_1_Word>& wkl_table = *lk_3_tables.m_p_table_Link_1_Word;
     const int wkl_no_key_known = lk_3_tables.m_map_no_key_wchar.Find(lk_1_WCHAR);
     if (wkl_no_key_known != 0) {
         Link_1_Word& wkl_word = wkl_table[-wkl_no_key_known];
         wkl_word.Add_cnt_add(1);
-        wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_2_no_file_bunsyou);
+        if (lk_4_p_tally != nullptr) {
+            lk_4_p_tally->Add(static_cast<std::size_t>(-wkl_no_key_known));
+        } else {
+            wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_2_no_file_bunsyou);
+        }
         return wkl_no_key_known;
     }
     const int wkl_index_last = wkl_table.m_index_last;

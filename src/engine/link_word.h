@@ -173,8 +173,11 @@ public:
 
     // Counts one occurrence of lk_1_WCHAR in document lk_2_no_file_bunsyou and answers the key of its
     // word, adding the word at the next slot when the character is new; 0 when the table is full (after
-    // the table's index report). A table without its placeholder ends the process with a report.
-    static int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables);
+    // the table's index report). A table without its placeholder ends the process with a report. With
+    // lk_4_p_tally, an occurrence of a character the table holds already goes there, for the caller to
+    // give to the table once the document is read.
+    static int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables,
+                          Occurrence_tally* lk_4_p_tally = nullptr);
 
     // Row of "WordBasisListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
     // Word_tables as lk_p9_void. Defined with the result lists.

@@ -103,8 +103,8 @@ struct Word_tables {
 
     // Link_1_Word::Set_no_key on these tables: counts the character in the document and answers its key,
     // or 0 when the single-character table is full.
-    int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou) {
-        return Link_1_Word::Set_no_key(lk_1_WCHAR, lk_2_no_file_bunsyou, *this);
+    int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Occurrence_tally* lk_3_p_tally = nullptr) {
+        return Link_1_Word::Set_no_key(lk_1_WCHAR, lk_2_no_file_bunsyou, *this, lk_3_p_tally);
     }
 
     // Key of the word whose text is lk_1_text, following the string table from the first character one

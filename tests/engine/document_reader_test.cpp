@@ -87,6 +87,24 @@ TEST(DocumentReaderTest, DocumentsAreSeparatedByFormFeeds) {
     EXPECT_EQ(r.m_table_total[0], 3u);
 }
 
+// Each character's pairs count its occurrences per document as one Add_occurrence per character would:
+// the first occurrence of a new character also counts the copy into its slot.
+TEST(DocumentReaderTest, CharactersCountTheirOccurrencesPerDocument) {
+    Reading r;
+    ASSERT_EQ(r.Read({"ABA", "BAA", "CCC"}), 2);
+    ASSERT_EQ(r.Stream_text(), u"ABA\fBAA\fCCC\f");
+    const auto Pairs_of = [&](int lk_no_key) {
+        const Document_pairs& wkl_pairs =
+            (*r.m_tables.m_p_table_Link_1_Word)[-lk_no_key].m_T_list_no_file_bunsyou;
+        return std::vector<Document_pair>(wkl_pairs.begin(), wkl_pairs.end());
+    };
+    using Pairs = std::vector<Document_pair>;
+    EXPECT_EQ(Pairs_of(-1), (Pairs{{0, 2, 3, 0}, {1000, 2, 2, 0}}));                   // A
+    EXPECT_EQ(Pairs_of(-2), (Pairs{{0, 1, 2, 0}, {1000, 1, 1, 0}}));                   // B
+    EXPECT_EQ(Pairs_of(-3), (Pairs{{0, 1, 2, 0}, {1000, 1, 1, 0}, {2000, 1, 1, 0}}));  // form feed
+    EXPECT_EQ(Pairs_of(-4), (Pairs{{2000, 3, 4, 0}}));                                 // C
+}
+
 TEST(DocumentReaderTest, SingleDocumentGetsNoFormFeed) {
     Reading r;
     ASSERT_EQ(r.Read({"AB"}), 2);

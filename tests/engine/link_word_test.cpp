@@ -31,11 +31,12 @@ class Pairs_and_records {
 public:
     void Add_Not_Dupli(int lk_no_file) {
         m_pairs.Add_occurrence(lk_no_file);
-        auto* wkl_p_offered = new Int_pair(lk_no_file, 0);
-        List_Node<Int_pair>* wkl_p_node = nullptr;
-        Int_pair* wkl_p_pair = m_records.Add_Not_Dupli(wkl_p_offered, wkl_p_node);
-        if (wkl_p_pair != wkl_p_offered) delete wkl_p_offered;
-        ++wkl_p_pair->m_int_2;
+        Add_record(lk_no_file);
+    }
+    // lk_cnt occurrences counted together on one side, one at a time on the other.
+    void Add_occurrences(int lk_no_file, std::uint32_t lk_cnt) {
+        m_pairs.Add_occurrences(lk_no_file, lk_cnt);
+        for (std::uint32_t wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Add_record(lk_no_file);
     }
     void Add_T(const Int_pair& lk_record) {
         m_pairs.Add_T(lk_record);
@@ -61,6 +62,15 @@ public:
 
     Document_pairs m_pairs;
     T_List_Save<Int_pair> m_records;
+
+private:
+    void Add_record(int lk_no_file) {
+        auto* wkl_p_offered = new Int_pair(lk_no_file, 0);
+        List_Node<Int_pair>* wkl_p_node = nullptr;
+        Int_pair* wkl_p_pair = m_records.Add_Not_Dupli(wkl_p_offered, wkl_p_node);
+        if (wkl_p_pair != wkl_p_offered) delete wkl_p_offered;
+        ++wkl_p_pair->m_int_2;
+    }
 };
 
 // Occurrences mostly come document by document, sometimes for an earlier document again; records read
@@ -70,7 +80,9 @@ void Drive(Pairs_and_records& lk_lists, std::mt19937& lk_random, int lk_cnt_step
     int wkl_no_file = 0;
     for (int wkl_i = 0; wkl_i < lk_cnt_steps; ++wkl_i) {
         const int wkl_kind = wkl_step(lk_random);
-        if (wkl_kind < 70) {
+        if (wkl_kind < 10) {
+            lk_lists.Add_occurrences(wkl_no_file - 1000 * (wkl_kind % 2), 1 + wkl_step(lk_random) % 150);
+        } else if (wkl_kind < 70) {
             lk_lists.Add_Not_Dupli(wkl_no_file);
         } else if (wkl_kind < 85) {
             wkl_no_file += 1000 + wkl_step(lk_random) % 3;
@@ -146,7 +158,7 @@ TEST(DocumentPairsTest, ShortListsCountAsTheRecordListDoes) {
 // Steps: an occurrence in a document (times over), or a record added by Add_T; "c" copies, "s" shrinks.
 TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoes) {
     struct Step {
-        char m_op;  // 'n' occurrences, 't' a record, 'c' copy, 's' shrink
+        char m_op;  // 'n' occurrences, 'm' the same counted together, 't' a record, 'c' copy, 's' shrink
         int m_no = 0;
         int m_times_or_occurrences = 1;
         std::uint32_t m_cnt_add = 0;
@@ -167,6 +179,10 @@ TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoe
         {{'t', 4, 0, 4294967290u}, {'t', 3, -1, 0}, {'t', 8, 2, 1, 4000000000u}, {'n', 3}, {'n', 8}, {'c'},
          {'n', 8}},
         {{'n', 2}, {'t', 1, 7, 0, 1}, {'n', 2}, {'n', 1}, {'n', 1}},
+        // Occurrences counted together ("m"): packed, in a block's last pair across a byte of its count,
+        // in a pair before the last, and up to a use counter's end.
+        {{'m', 5, 3}, {'m', 5, 130}, {'m', 7, 126}, {'m', 7, 2}, {'m', 5, 2}, {'c'}, {'m', 7, 20000}},
+        {{'t', 4, 0, 4294967290u}, {'m', 4, 3}, {'m', 6, 1}, {'t', 6, 0, 4294967292u}, {'m', 6, 2}},
     };
     for (const auto& wkl_steps : kCases) {
         auto wkl_p_lists = std::make_unique<Pairs_and_records>();
@@ -182,6 +198,9 @@ TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoe
             } else if (wkl_step.m_op == 'n') {
                 for (int wkl_i = 0; wkl_i < wkl_step.m_times_or_occurrences; ++wkl_i)
                     wkl_p_lists->Add_Not_Dupli(wkl_step.m_no);
+            } else if (wkl_step.m_op == 'm') {
+                wkl_p_lists->Add_occurrences(wkl_step.m_no,
+                                             static_cast<std::uint32_t>(wkl_step.m_times_or_occurrences));
             } else {
                 Int_pair wkl_record(wkl_step.m_no, wkl_step.m_times_or_occurrences);
                 wkl_record.m_cnt_add = wkl_step.m_cnt_add;
@@ -217,6 +236,18 @@ TEST(DocumentPairsDeathTest, UseCounterPastItsLimitEndsWithTheRecordReport) {
     EXPECT_EQ(wkl_pairs[0].m_cnt_add, 4294967295u);
     EXPECT_EXIT(wkl_pairs.Add_occurrence(7), ::testing::ExitedWithCode(2),
                 HasSubstr("Function : Class0_Basis::Add_cnt_add  \nLine : "));
+    // Counted together, the occurrences up to the end go in and the one past it is the report.
+    Document_pairs wkl_packed;
+    Int_pair wkl_near_end(7, -6);  // 4294967290 occurrences
+    wkl_near_end.m_cnt_add = 4294967290u;
+    wkl_packed.Add_T(wkl_near_end);
+    EXPECT_EXIT(
+        {
+            wkl_packed.Add_occurrences(7, 3);
+            if (wkl_packed[0].m_cnt_add != 4294967294u) std::exit(1);
+            wkl_packed.Add_occurrences(7, 2);
+        },
+        ::testing::ExitedWithCode(2), HasSubstr("Function : Class0_Basis::Add_cnt_add  \nLine : "));
 }
 
 // A bound word with every field set, so a copy shows which fields it takes.
