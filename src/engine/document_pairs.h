@@ -99,6 +99,15 @@ public:
     // Pair lk_index, found by reading the pairs before it.
     Document_pair operator[](int lk_index) const;
 
+    // Asks for the block, and the allocator's head just before it that freeing reads; nothing when the
+    // list has no block.
+    void Prefetch() const {
+        const std::uint64_t wkl_word = Word();
+        if (wkl_word == 0 || (wkl_word & kTag_packed) != 0) return;
+        const char* const wkl_p_block = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(wkl_word));
+        __builtin_prefetch(wkl_p_block - 16);
+        __builtin_prefetch(wkl_p_block);
+    }
     // Bytes the pairs take beyond the list itself (for the benchmarks' memory figures).
     std::size_t Ref_bytes_block() const;
 

@@ -108,6 +108,10 @@ public:
     Key_list m_T_list_no_word_link;           // keys of between-delimiters words whose left word this is
     int m_no_key = 0;                         // the key
 
+    // Asks for the block of document pairs, the one every walk over a table (writing, freeing) reads
+    // beyond the slot: a table walks its slots in order and asks some slots ahead.
+    void Prefetch_blocks() const { m_T_list_no_file_bunsyou.Prefetch(); }
+
 protected:
     // The parts of a dictionary record every entry has: key and both counts ...
     void Read_Write_counts(int lk_1_direction, File0_Class& lk_2_file);

@@ -89,6 +89,12 @@ private:
         }
         return m_p_array[lk_index];
     }
+    // Walks over the slots ask this many slots ahead for the blocks a slot owns (a slot type says which
+    // with Prefetch_blocks): a block lies anywhere, and its miss would stall the walk.
+    static constexpr int kSlots_ahead = 8;
+    static void Prefetch_owned(const T& lk_slot) {
+        if constexpr (requires { lk_slot.Prefetch_blocks(); }) lk_slot.Prefetch_blocks();
+    }
     // Constructs the slots up to lk_index in order.
     void Make_slots(int lk_index) const {
         for (; m_cnt_made <= lk_index; ++m_cnt_made) ::new (static_cast<void*>(&m_p_array[m_cnt_made])) T();
@@ -140,7 +146,10 @@ template <class T>
 T_Array_Save<T>::~T_Array_Save() {
     if constexpr (Slots_on_demand<T>::value) {
         // The order of delete[], so both kinds meet a record in error at the same slot.
-        for (int wkl_index = m_cnt_made - 1; wkl_index >= 0; --wkl_index) m_p_array[wkl_index].~T();
+        for (int wkl_index = m_cnt_made - 1; wkl_index >= 0; --wkl_index) {
+            if (wkl_index >= kSlots_ahead) Prefetch_owned(m_p_array[wkl_index - kSlots_ahead]);
+            m_p_array[wkl_index].~T();
+        }
         m_warm_ahead.Stop();
         ::munmap(m_p_array, static_cast<std::size_t>(m_limit_array) * sizeof(T));
     } else {
@@ -207,6 +216,7 @@ int T_Array_Save<T>::Read_Write(int lk_1_direction, File0_Class& lk_2_file, int 
     if (lk_1_direction != kDirection_read) {
         const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
         for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
+            if (wkl_index + kSlots_ahead <= wkl_index_end) Prefetch_owned(Slot(wkl_index + kSlots_ahead));
             Slot(wkl_index).Read_Write(lk_1_direction, lk_2_file);
         }
         return 1;
