@@ -209,8 +209,8 @@ public:
     template <class Table>
     void Give_to(Table& lk_table, int lk_no_file_bunsyou) {
         for (const std::uint32_t wkl_slot : m_slots) {
-            lk_table[static_cast<int>(wkl_slot)].m_T_list_no_file_bunsyou.Add_occurrences(lk_no_file_bunsyou,
-                                                                                           m_counts[wkl_slot]);
+            Document_pairs& wkl_pairs = lk_table[static_cast<int>(wkl_slot)].m_T_list_no_file_bunsyou;
+            wkl_pairs.Add_occurrences(lk_no_file_bunsyou, m_counts[wkl_slot]);
             m_counts[wkl_slot] = 0;
         }
         m_slots.clear();
