@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -52,9 +53,9 @@ public:
     void Post_caption(const std::string& lk_caption) override {
         const auto now = std::chrono::steady_clock::now();
         Close_stage(now);
-        // After the end marker the run only returns: what remains is freeing its tables.
-        m_caption = lk_caption == Caption_end_marker() ? "(end of the run: the tables are freed)"
-                                                        : Cp932_to_utf8(lk_caption);
+        // After the end marker the run only returns; its tables stay until the process ends, as the
+        // command leaves them.
+        m_caption = lk_caption == Caption_end_marker() ? "(end of the run)" : Cp932_to_utf8(lk_caption);
         m_start = now;
         Reset_peak();
     }
@@ -72,7 +73,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-// The sizes behind the memory figures (counted while the run's tables are freed, so within that time).
+// The sizes behind the memory figures (counted after the total is taken).
 std::string Describe_tables(const Word_tables& lk_tables) {
     const auto& strings = *lk_tables.m_p_table_Link_2_Word;
     std::size_t pairs = 0, bytes = 0;
@@ -126,20 +127,18 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
     Timing_progress progress;
     Reset_peak();
     const auto start = std::chrono::steady_clock::now();
-    int stage = 0;
-    std::string tables;
+    std::unique_ptr<No_Char_Control> run;
     const Request_result result = Request_process(settings, [&](Linkage_Common& common) {
-        const No_Char_Control run(0, common, progress);
-        stage = run.Ref_no_stage();
-        tables = Describe_tables(run.m_tables);
-        return stage;
+        run = std::make_unique<No_Char_Control>(0, common, progress);
+        return run->Ref_no_stage();
     });
     const auto end = std::chrono::steady_clock::now();
     progress.Close_stage(end);
     const double seconds = Seconds(end - start).count();
+    const int stage = run != nullptr ? run->Ref_no_stage() : 0;
     std::printf("  total %.2f s, %.2f MB/s, peak %.1f MiB, stages finished %d of 7%s\n", seconds,
                 megabytes / seconds, progress.m_peak_total, stage, result.m_sw_complete == 1 ? "" : " (incomplete)");
-    std::printf("  %s\n", tables.c_str());
+    if (run != nullptr) std::printf("  %s\n", Describe_tables(run->m_tables).c_str());
     std::fflush(stdout);
     GLOBAL_p_Warning = nullptr;
     warning.close();

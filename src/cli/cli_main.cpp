@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/requests.h"
@@ -210,6 +211,20 @@ int Parse_run_options(int lk_argc, const char* const* lk_argv, int lk_first, std
     return 2;
 }
 
+// The command ends right after its run: the run's tables (tens of millions of slots at the largest) go
+// with the process at once instead of slot by slot. A run kept before is freed then (tests run the
+// command many times in one process); the holder itself is never destroyed.
+void Keep_until_exit(std::unique_ptr<No_Char_Control> lk_p_run) {
+#ifdef __SANITIZE_ADDRESS__
+    // The leak checker does not scan the tables' mapped slots and would take the blocks they hold for
+    // leaks: a checked build frees the run here.
+    lk_p_run.reset();
+#else
+    static auto* const ms_p_kept = new std::unique_ptr<No_Char_Control>;
+    *ms_p_kept = std::move(lk_p_run);
+#endif
+}
+
 // tavrik run / tavrik read-dictionary in the current folder.
 int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::ostream& lk_out,
                 std::ostream& lk_err) {
@@ -256,6 +271,7 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
     if (!lk_options.m_no_save) Write_ini_file(wkl_settings);
     Print_run_summary(*wkl_run, lk_out);
     if (!lk_options.m_no_save) lk_out << "  settings saved:     ini.ini\n";
+    Keep_until_exit(std::move(wkl_run));
     return 0;
 }
 
