@@ -75,16 +75,28 @@ private:
 
 // The sizes behind the memory figures (counted after the total is taken).
 std::string Describe_tables(const Word_tables& lk_tables) {
-    const auto& strings = *lk_tables.m_p_table_Link_2_Word;
-    std::size_t pairs = 0, bytes = 0;
-    for (int index = 1; index <= strings.m_index_last; ++index) {
-        pairs += strings[index].m_T_list_no_file_bunsyou.size();
-        bytes += strings[index].m_T_list_no_file_bunsyou.Ref_bytes_block();
-    }
+    // Document pairs of a table: how many, how many lists needed a block, and the blocks' bytes.
+    struct Pairs {
+        std::size_t m_pairs = 0, m_blocks = 0, m_bytes = 0;
+    };
+    const auto Count = [](const auto& lk_table) {
+        Pairs counted;
+        for (int index = 1; index <= lk_table.m_index_last; ++index) {
+            const Document_pairs& pairs = lk_table[index].m_T_list_no_file_bunsyou;
+            counted.m_pairs += pairs.size();
+            counted.m_bytes += pairs.Ref_bytes_block();
+            counted.m_blocks += pairs.Ref_bytes_block() != 0;
+        }
+        return counted;
+    };
+    const Pairs strings = Count(*lk_tables.m_p_table_Link_2_Word);
+    const Pairs runs = Count(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan);
     std::ostringstream out;
     out << "tables: " << lk_tables.m_p_table_Link_1_Word->m_index_last << " characters, "
-        << strings.m_index_last << " strings with " << pairs << " document pairs (" << bytes / 1000000 << " MB of blocks), "
-        << lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last << " runs";
+        << lk_tables.m_p_table_Link_2_Word->m_index_last << " strings with " << strings.m_pairs
+        << " document pairs (" << strings.m_blocks << " blocks, " << strings.m_bytes / 1000000 << " MB), "
+        << lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last << " runs with " << runs.m_pairs
+        << " (" << runs.m_blocks << " blocks, " << runs.m_bytes / 1000000 << " MB)";
     return out.str();
 }
 

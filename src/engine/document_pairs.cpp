@@ -156,12 +156,16 @@ Document_pairs::Head* Document_pairs::Resize(Head* lk_p_block, int lk_capacity) 
     return wkl_p_block;
 }
 
+Document_pairs::Head* Document_pairs::With_room(Head* lk_p_block, int lk_bytes) {
+    // Blocks double as pairs arrive: appends stay amortised constant.
+    if (lk_bytes <= lk_p_block->m_capacity) return lk_p_block;
+    return Resize(lk_p_block, std::max(lk_p_block->m_capacity * 2, lk_bytes));
+}
+
 Document_pairs::Head* Document_pairs::Splice(Head* lk_p_block, int lk_offset, int lk_len_old,
                                              const unsigned char* lk_p_bytes, int lk_len_new) {
     const int wkl_bytes_new = lk_p_block->m_bytes - lk_len_old + lk_len_new;
-    // Blocks double as pairs arrive: appends stay amortised constant.
-    if (wkl_bytes_new > lk_p_block->m_capacity)
-        lk_p_block = Resize(lk_p_block, std::max(lk_p_block->m_capacity * 2, wkl_bytes_new));
+    lk_p_block = With_room(lk_p_block, wkl_bytes_new);
     unsigned char* wkl_p = lk_p_block->Bytes() + lk_offset;
     if (lk_len_new != lk_len_old) {
         std::memmove(wkl_p + lk_len_new, wkl_p + lk_len_old,
@@ -186,7 +190,11 @@ void Document_pairs::Append(const Document_pair& lk_pair) {
     const int wkl_len = Encode(lk_pair, wkl_p_block->m_cnt == 0 ? 0 : wkl_p_block->m_no_last, wkl_bytes,
                                wkl_offset_occurrences);
     const int wkl_offset = wkl_p_block->m_bytes;
-    wkl_p_block = Splice(wkl_p_block, wkl_offset, 0, wkl_bytes, wkl_len);
+    // At the end nothing moves: the few bytes are copied after the last pair (tens of millions of pairs
+    // are appended so).
+    wkl_p_block = With_room(wkl_p_block, wkl_offset + wkl_len);
+    std::copy_n(wkl_bytes, wkl_len, wkl_p_block->Bytes() + wkl_offset);
+    wkl_p_block->m_bytes = wkl_offset + wkl_len;
     Head& wkl_head = *wkl_p_block;
     wkl_head.m_offset_occurrences = wkl_offset + wkl_offset_occurrences;
     wkl_head.m_no_last = lk_pair.m_int_1;

@@ -148,6 +148,8 @@ private:
     Head* Make_block();
     // The block lk_p_block (null: a new one) with room for lk_capacity bytes; the list holds it.
     Head* Resize(Head* lk_p_block, int lk_capacity);
+    // The block lk_p_block with room for lk_bytes bytes (it may have moved).
+    Head* With_room(Head* lk_p_block, int lk_bytes);
     // Replaces lk_len_old bytes at lk_offset by lk_len_new bytes from lk_p_bytes; answers the block,
     // which may have moved.
     Head* Splice(Head* lk_p_block, int lk_offset, int lk_len_old, const unsigned char* lk_p_bytes,
