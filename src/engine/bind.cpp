@@ -269,6 +269,9 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
     const std::size_t wkl_cnt_ahead = lk_queue.Ref_cnt_positions_from(lk_candidate);
     const std::uint32_t wkl_len_left =
         static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
+    // The occurrences per document, in stream order.
+    thread_local std::vector<Document_count> tl_counts;
+    tl_counts.clear();
     for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
         if (wkl_n + kAhead < wkl_cnt_ahead) {
             const std::uint32_t wkl_ahead = wkl_p_positions[wkl_n + kAhead];
@@ -299,7 +302,12 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
         wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
         wkl_item_start.m_no_word_bind = wkl_no_word;
 
-        wkl_word.m_T_list_no_file_bunsyou.Add_occurrence(lk_stream.No_file_bunsyou(wkl_index_position));
+        // Counted per document, and given to the word's pairs at once after the loop.
+        const int wkl_no_file_bunsyou = lk_stream.No_file_bunsyou(wkl_index_position);
+        if (tl_counts.empty() || tl_counts.back().m_no_file_bunsyou != wkl_no_file_bunsyou) {
+            tl_counts.push_back(Document_count{wkl_no_file_bunsyou, 0});
+        }
+        ++tl_counts.back().m_cnt;
 
         const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
         if (wkl_index_after < wkl_size) {
@@ -325,6 +333,7 @@ int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_
             }
         }
     }
+    wkl_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(tl_counts.data(), tl_counts.size());
     lk_map.Clear();
     std::vector<std::uint32_t>& wkl_by_right = lk_queue.Ref_by_right();
     for (std::uint32_t wkl_index = wkl_index_new; wkl_index < lk_queue.Ref_index_end(); ++wkl_index) {

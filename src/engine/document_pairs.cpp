@@ -246,6 +246,52 @@ void Document_pairs::Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cn
     }
 }
 
+void Document_pairs::Add_occurrences_in_order(const Document_count* lk_p_counts,
+                                              std::size_t lk_cnt_documents) {
+    const auto Rising = [&] {
+        for (std::size_t wkl_i = 0; wkl_i < lk_cnt_documents; ++wkl_i) {
+            if (lk_p_counts[wkl_i].m_cnt == 0) return false;
+            if (wkl_i > 0 && lk_p_counts[wkl_i].m_no_file_bunsyou <= lk_p_counts[wkl_i - 1].m_no_file_bunsyou)
+                return false;
+        }
+        return true;
+    };
+    constexpr std::size_t kCnt_documents_max = INT_MAX / kBytes_pair_max;
+    if (lk_cnt_documents < 2 || lk_cnt_documents > kCnt_documents_max || Word() != 0 || !Rising()) {
+        for (std::size_t wkl_i = 0; wkl_i < lk_cnt_documents; ++wkl_i)
+            Add_occurrences(lk_p_counts[wkl_i].m_no_file_bunsyou, lk_p_counts[wkl_i].m_cnt);
+        return;
+    }
+    // Each document a pair (document, n) with n uses, appended after the one before: the bytes that many
+    // appends would give, in a block of exactly their size.
+    thread_local std::vector<unsigned char> tl_bytes;
+    tl_bytes.resize(lk_cnt_documents * kBytes_pair_max);
+    int wkl_bytes = 0;
+    int wkl_offset_occurrences = 0;
+    int wkl_no_prev = 0;
+    for (std::size_t wkl_i = 0; wkl_i < lk_cnt_documents; ++wkl_i) {
+        const Document_count& wkl_count = lk_p_counts[wkl_i];
+        const Document_pair wkl_pair{wkl_count.m_no_file_bunsyou, static_cast<int>(wkl_count.m_cnt),
+                                     wkl_count.m_cnt, 0};
+        int wkl_offset_in_pair = 0;
+        const int wkl_len = Encode(wkl_pair, wkl_no_prev, tl_bytes.data() + wkl_bytes, wkl_offset_in_pair);
+        wkl_offset_occurrences = wkl_bytes + wkl_offset_in_pair;
+        wkl_bytes += wkl_len;
+        wkl_no_prev = wkl_count.m_no_file_bunsyou;
+    }
+    Head* const wkl_p_block = Resize(nullptr, wkl_bytes);
+    const Document_count& wkl_last = lk_p_counts[lk_cnt_documents - 1];
+    *wkl_p_block = Head{static_cast<std::int32_t>(lk_cnt_documents),
+                        wkl_bytes,
+                        wkl_bytes,
+                        wkl_offset_occurrences,
+                        wkl_last.m_no_file_bunsyou,
+                        wkl_last.m_cnt,
+                        wkl_last.m_no_file_bunsyou,
+                        1};
+    std::copy_n(tl_bytes.data(), wkl_bytes, wkl_p_block->Bytes());
+}
+
 void Document_pairs::Add_occurrence_slow(int lk_no_file_bunsyou) {
     Head* wkl_p_block = Block();
     if (wkl_p_block == nullptr || wkl_p_block->m_cnt == 0) {

@@ -29,6 +29,12 @@ struct Document_pair {
     bool operator==(const Document_pair&) const = default;
 };
 
+// The occurrences of a word in one document, for Document_pairs::Add_occurrences_in_order.
+struct Document_count {
+    int m_no_file_bunsyou;
+    std::uint32_t m_cnt;
+};
+
 class Document_pairs {
 public:
     class Iterator;
@@ -74,6 +80,9 @@ public:
     // lk_cnt occurrences in document lk_no_file_bunsyou, as that many Add_occurrence calls would count
     // them: callers that meet a document's occurrences together count them first.
     void Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cnt);
+    // Add_occurrences for each of lk_cnt_documents counts in turn. A word bound just now meets its
+    // occurrences in stream order, documents rising: its empty list then gets its block in one piece.
+    void Add_occurrences_in_order(const Document_count* lk_p_counts, std::size_t lk_cnt_documents);
     // Add_T: appends a copy of lk_pair counting one more use than it had.
     void Add_T(const Document_pair& lk_pair);
     // Add_T of a record read from a file.

@@ -38,6 +38,14 @@ public:
         m_pairs.Add_occurrences(lk_no_file, lk_cnt);
         for (std::uint32_t wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Add_record(lk_no_file);
     }
+    // Occurrences counted per document, given at once on one side, one at a time on the other.
+    void Add_in_order(const std::vector<Document_count>& lk_counts) {
+        m_pairs.Add_occurrences_in_order(lk_counts.data(), lk_counts.size());
+        for (const Document_count& wkl_count : lk_counts) {
+            for (std::uint32_t wkl_i = 0; wkl_i < wkl_count.m_cnt; ++wkl_i)
+                Add_record(wkl_count.m_no_file_bunsyou);
+        }
+    }
     void Add_T(const Int_pair& lk_record) {
         m_pairs.Add_T(lk_record);
         m_records.Add_T(lk_record);
@@ -209,6 +217,32 @@ TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoe
             }
             wkl_p_lists->Expect_same(wkl_done.c_str());
         }
+    }
+}
+
+// A word bound just now gets its occurrences per document at once: an empty list with rising documents
+// is built in one piece, anything else occurrence by occurrence, and both must count as the records do,
+// also when more occurrences follow.
+TEST(DocumentPairsTest, OccurrencesGivenInOrderCountAsTheRecordListDoes) {
+    using Counts = std::vector<Document_count>;
+    const std::vector<std::pair<Counts, Counts>> kCases = {
+        {{{0, 3}, {1000, 1}, {1001, 200}, {5000000, 2}}, {{5000000, 1}, {7000000, 1}}},
+        {{{-5, 1}, {3, 1}, {INT_MAX, 4}}, {{3, 1}}},
+        {{{1000, 130}}, {{1000, 1}, {2000, 1}}},               // one document: packed
+        {{{1000, 2}, {7, 1}, {1000, 1}}, {{7, 1}}},            // not rising
+        {{{1, 1}, {1, 2}}, {}},                                // the same document twice
+        {{{1, 1}, {2, 0}, {3, 1}}, {}},                        // a count of none
+        {{{1 << 29, 1}, {(1 << 29) + 1, 1}}, {{1 << 29, 1}}},  // beyond the packed form
+    };
+    for (const auto& [wkl_first, wkl_more] : kCases) {
+        Pairs_and_records wkl_word;
+        wkl_word.Add_in_order(wkl_first);
+        wkl_word.Expect_same("given in order");
+        wkl_word.Add_in_order(wkl_more);  // a list that is not empty: one at a time
+        wkl_word.Expect_same("and more");
+        Pairs_and_records wkl_copy;
+        wkl_copy.Copy_from(wkl_word);
+        wkl_copy.Expect_same("copied");
     }
 }
 
