@@ -162,35 +162,48 @@ std::size_t Count_runs_at_most(const Run_words& lk_words, int lk_limit,
     return wkl_cnt_runs < wkl_room ? wkl_cnt_runs : wkl_room;
 }
 
-// The runs of a start some starts on are looked up in the map: the line of its first pair, two words known
-// now, is asked for well ahead; nearer, once that line has come, the run it may hold (a run met before is
-// read to compare its parts) and the line of that run's pair with the next word are asked for too.
+// What the walk over the words will need is asked for ahead, as each piece is a miss on its own. A start's
+// runs are looked up in the map: the line of its first pair, two words known now, well ahead; nearer,
+// once that line has come, the run it may hold (a run met before is read to compare its parts) and the
+// line of that run's pair with the next word. A new run reads the kind and length of its right word, a
+// slot of the large string table.
 class Run_lookahead {
 public:
     Run_lookahead(const Run_words& lk_words, int lk_limit, const Word_tables& lk_tables)
         : m_words(lk_words), m_limit(static_cast<std::size_t>(lk_limit)), m_tables(lk_tables) {}
 
-    // Word lk_i is about to join the window, which then counts the runs of start lk_i - (limit - 1).
+    // Word lk_i is about to join the window.
     void Before_word(std::size_t lk_i) const {
         const Pair_map& wkl_map = m_tables.m_map_no_key_2int_kugiri;
-        if (const std::size_t wkl_start = lk_i + kStarts_far + 1; wkl_start < m_words.Size()) {
-            const int wkl_left = m_words.Key(wkl_start - 1);
-            const int wkl_right = m_words.Key(wkl_start);
-            if (wkl_left != 0 && wkl_right != 0) wkl_map.Prefetch(wkl_left, wkl_right);
+        if (const std::size_t wkl_right = lk_i + kWords_far + 1; wkl_right < m_words.Size()) {
+            const int wkl_no_left = m_words.Key(wkl_right - 1);
+            const int wkl_no_right = m_words.Key(wkl_right);
+            if (wkl_no_left != 0 && wkl_no_right != 0) wkl_map.Prefetch(wkl_no_left, wkl_no_right);
         }
-        if (const std::size_t wkl_start = lk_i + kStarts_near + 1; wkl_start + 1 < m_words.Size()) {
-            const int wkl_left = m_words.Key(wkl_start - 1);
-            const int wkl_right = m_words.Key(wkl_start);
-            if (wkl_left == 0 || wkl_right == 0) return;
-            const int wkl_no_key = wkl_map.Prefetch_held(wkl_left, wkl_right, m_tables.Parts_of_runs());
-            const int wkl_next = m_words.Key(wkl_start + 1);
-            if (wkl_no_key != 0 && wkl_next != 0 && m_limit > 2) wkl_map.Prefetch(wkl_no_key, wkl_next);
+        if (const std::size_t wkl_right = lk_i + kWords_near + 1; wkl_right + 1 < m_words.Size()) {
+            const int wkl_no_left = m_words.Key(wkl_right - 1);
+            const int wkl_no_right = m_words.Key(wkl_right);
+            if (wkl_no_left != 0 && wkl_no_right != 0) {
+                const int wkl_no_key =
+                    wkl_map.Prefetch_held(wkl_no_left, wkl_no_right, m_tables.Parts_of_runs());
+                const int wkl_no_next = m_words.Key(wkl_right + 1);
+                if (wkl_no_key != 0 && wkl_no_next != 0 && m_limit > 2)
+                    wkl_map.Prefetch(wkl_no_key, wkl_no_next);
+            }
+        }
+        if (lk_i + kWords_string < m_words.Size()) {
+            const T_Array_Save<Link_2_Word>& wkl_table_2 = *m_tables.m_p_table_Link_2_Word;
+            const int wkl_no_ahead = m_words.Key(lk_i + kWords_string);
+            if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
+                Prefetch_slot(&wkl_table_2[wkl_no_ahead]);
         }
     }
 
 private:
-    static constexpr std::size_t kStarts_far = 16;
-    static constexpr std::size_t kStarts_near = 8;
+    // How many words ahead of the walk each piece is asked for.
+    static constexpr std::size_t kWords_far = 16;
+    static constexpr std::size_t kWords_near = 8;
+    static constexpr std::size_t kWords_string = 8;
     const Run_words& m_words;
     const std::size_t m_limit;
     const Word_tables& m_tables;
@@ -242,18 +255,9 @@ int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_
     const std::size_t wkl_cnt_word = lk_1_words.Size();
     try {
         Segment_window wkl_window(lk_2_limit_bind_string_kugiri, lk_3_tables);
-        const T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_3_tables.m_p_table_Link_2_Word;
-        // A new run reads the kind and length of its right word, a load from the large string table: a
-        // miss, unless asked for ahead, this many words ahead of the walk.
-        constexpr std::size_t kWords_ahead = 8;
         const Run_lookahead wkl_lookahead(lk_1_words, lk_2_limit_bind_string_kugiri, lk_3_tables);
         for (std::size_t wkl_i = 0; wkl_i < wkl_cnt_word; ++wkl_i) {
             wkl_lookahead.Before_word(wkl_i);
-            if (wkl_i + kWords_ahead < wkl_cnt_word) {
-                const int wkl_no_ahead = lk_1_words.Key(wkl_i + kWords_ahead);
-                if (wkl_no_ahead > 0 && wkl_no_ahead <= wkl_table_2.m_index_last)
-                    Prefetch_slot(&wkl_table_2[wkl_no_ahead]);
-            }
             const int wkl_no_word = lk_1_words.Key(wkl_i);
             if (wkl_no_word == 0) {
                 if (wkl_window.Close_segment() == 1) return 1;
