@@ -5,6 +5,8 @@
 //
 //     build-release/bin/tavrik_bench_run [megabytes=100] [documents=2000] [KEY=VALUE]...
 //
+// The cases are one document and the given number; a list with commas in place of the number names the
+// cases exactly: 1,500,2000, or 2000, (the many-document case alone, for comparing builds).
 // Each KEY=VALUE sets one more ini.ini key for both cases, for example LimitLowerYureObject=30.
 
 #include <sys/wait.h>
@@ -164,7 +166,14 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
 int main(int argc, char** argv) {
     using namespace tavrik;
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
-    const int documents = argc > 2 ? std::atoi(argv[2]) : 2000;
+    const std::string documents_arg = argc > 2 ? argv[2] : "2000";
+    std::vector<int> cases;
+    if (documents_arg.find(',') == std::string::npos) {
+        cases = {1, std::atoi(documents_arg.c_str())};
+    } else {
+        std::istringstream list(documents_arg);
+        for (std::string count; std::getline(list, count, ',');) cases.push_back(std::atoi(count.c_str()));
+    }
     std::vector<Ini_override> more;
     for (int i = 3; i < argc; ++i) {
         const std::string pair = argv[i];
@@ -181,7 +190,7 @@ int main(int argc, char** argv) {
     std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
                 static_cast<double>(utf8.size()) / 1e6);
     int status_all = 0;
-    for (const int count : {1, documents}) {
+    for (const int count : cases) {
         std::printf("  %d document%s:\n", count, count == 1 ? "" : "s");
         std::fflush(stdout);
         const std::filesystem::path folder =

@@ -1,5 +1,6 @@
 #include "platform/page_warmer.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,6 +21,17 @@ namespace {
 
 // One transparent huge page: requests are worked in steps of this size, so a Forget waits at most one.
 constexpr std::size_t kStep = std::size_t{2} << 20;
+
+// While a step is worked the kernel holds the process's memory map for reading, and whatever changes
+// the map (the heap growing by brk, a block mapped or unmapped) waits for the step to end. A large run
+// allocates millions of small blocks besides the tables the warmer works on: the heap then grows, and
+// shrinks, in large strides, and blocks below the largest a heap hands out come from the heap, so
+// that the map changes a few times instead of thousands. Untouched pages of a stride stay unmapped.
+void Change_memory_map_rarely() {
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
 
 }  // namespace
 
@@ -43,6 +55,7 @@ bool Page_warmer::Has_thread() {
     try {
         std::thread(&Page_warmer::Run, this).detach();
         m_pid_thread = getpid();
+        Change_memory_map_rarely();
         return true;
     } catch (const std::system_error&) {
         m_sw_off = true;
