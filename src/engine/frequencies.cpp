@@ -1,6 +1,7 @@
 #include "engine/frequencies.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/defines.h"
@@ -52,32 +53,45 @@ void Copy_hindo_konkai_2(Word_tables& lk_1_tables) {
 }
 
 void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2_tables) {
-    // The parts of a bound string lose one per occurrence of it, so they are walked once per string with
-    // its count: a long stream binds the same strings over and over, and each part is a cache miss.
+    // Every change is a subtraction, so the walk over the stream only counts, in arrays by slot that are
+    // small beside the tables, and the counts are then taken from each table in one pass over its slots:
+    // the slots of the large string table are never visited at random. Counters run modulo 2^32 like
+    // the frequencies they are taken from.
+    T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_2_tables.m_p_table_Link_1_Word;
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_2_tables.m_p_table_Link_2_Word;
+    const int wkl_index_last_1 = wkl_table_1.m_index_last;
     const int wkl_index_last = wkl_table_2.m_index_last;
-    std::vector<int> wkl_cnt_bound(static_cast<std::size_t>(wkl_index_last > 0 ? wkl_index_last + 1 : 1), 0);
+    const auto Slots = [](int lk_index_last) {
+        return static_cast<std::size_t>(lk_index_last > 0 ? lk_index_last + 1 : 1);
+    };
+    std::vector<std::uint32_t> wkl_sub_1(Slots(wkl_index_last_1), 0);  // a character loses this many
+    std::vector<std::uint32_t> wkl_sub_2(Slots(wkl_index_last), 0);    // a string loses this many
+    // Sub_hindo_konkai_2 reaches a string this many times: it loses as many, and so do its parts.
+    std::vector<std::uint32_t> wkl_sub_reached(Slots(wkl_index_last), 0);
+    // Sub_hindo_konkai_2 of both parts is done this many times for a string.
+    std::vector<std::uint32_t> wkl_sub_of_parts(Slots(wkl_index_last), 0);
+    const auto Sub_one = [&](int lk_no_key) {
+        if (lk_no_key > 0 && lk_no_key <= wkl_index_last) {
+            ++wkl_sub_2[static_cast<std::size_t>(lk_no_key)];
+        } else if (lk_no_key < 0 && -lk_no_key <= wkl_index_last_1) {
+            ++wkl_sub_1[static_cast<std::size_t>(-lk_no_key)];
+        } else {
+            --lk_2_tables.Return_p_word(lk_no_key)->m_hindo_konkai_2;  // reports a key that names nothing
+        }
+    };
+
     const auto& wkl_items = lk_1_stream.Items();
     const std::size_t wkl_size = wkl_items.size();
-    int wkl_len_cover = 0;              // characters still covered by the longest string started so far
-    int wkl_len_prev = 0;               // length of the previous item's string
-    constexpr std::size_t kAhead = 16;  // items whose strings are asked for ahead
+    int wkl_len_cover = 0;  // characters still covered by the longest string started so far
+    int wkl_len_prev = 0;   // length of the previous item's string
     for (std::size_t wkl_n = 0; wkl_n < wkl_size; ++wkl_n) {
-        if (wkl_n + kAhead < wkl_size) {
-            const Stream_item& wkl_ahead = wkl_items[wkl_n + kAhead];
-            if (lk_1_stream.Len_bound(wkl_n + kAhead) > 1 && wkl_ahead.m_no_word_bind > 0 &&
-                wkl_ahead.m_no_word_bind <= wkl_index_last)
-                Prefetch_slot(&wkl_table_2[wkl_ahead.m_no_word_bind]);
-        }
         const Stream_item& wkl_item = wkl_items[wkl_n];
-        // The length from the stream: the large string table is looked at only for a string that needs
-        // changing.
         const int wkl_len = static_cast<int>(lk_1_stream.Len_bound(wkl_n));
         if (wkl_len > 1) {
-            --lk_2_tables.Return_p_word(wkl_item.m_no_word)->m_hindo_konkai_2;
+            Sub_one(wkl_item.m_no_word);
             // Every proper prefix of two or more characters lies inside this occurrence.
             if (wkl_item.m_no_word_bind > 0 && wkl_item.m_no_word_bind <= wkl_index_last) {
-                ++wkl_cnt_bound[static_cast<std::size_t>(wkl_item.m_no_word_bind)];
+                ++wkl_sub_of_parts[static_cast<std::size_t>(wkl_item.m_no_word_bind)];
             } else {
                 const auto& wkl_bound =
                     static_cast<const Link_2_Word&>(*lk_2_tables.Return_p_word(wkl_item.m_no_word_bind));
@@ -88,21 +102,44 @@ void Walk_cover_hindo_konkai_2(const Char_stream& lk_1_stream, Word_tables& lk_2
                 wkl_len_cover = wkl_len;
             } else {
                 // inside a longer string that started earlier
-                --lk_2_tables.Return_p_word(wkl_item.m_no_word_bind)->m_hindo_konkai_2;
+                Sub_one(wkl_item.m_no_word_bind);
             }
         } else if (wkl_len_prev == 2) {
             // The second character of the previous item's two-character string.
-            --lk_2_tables.Return_p_word(wkl_item.m_no_word)->m_hindo_konkai_2;
+            Sub_one(wkl_item.m_no_word);
         }
         wkl_len_prev = wkl_len;
         if (wkl_len_cover >= 2) --wkl_len_cover;
     }
-    for (int wkl_no_word = 1; wkl_no_word <= wkl_index_last; ++wkl_no_word) {
-        const int wkl_cnt = wkl_cnt_bound[static_cast<std::size_t>(wkl_no_word)];
-        if (wkl_cnt == 0) continue;
-        const Link_2_Word& wkl_bound = wkl_table_2[wkl_no_word];
-        Sub_hindo_konkai_2_times(*lk_2_tables.Return_p_word(wkl_bound.m_no_word_right), wkl_cnt, lk_2_tables);
-        Sub_hindo_konkai_2_times(*lk_2_tables.Return_p_word(wkl_bound.m_no_word_left), wkl_cnt, lk_2_tables);
+
+    // A string's parts are held before it, so from the last slot down every string has all it loses
+    // by the time it is passed.
+    for (int wkl_no_word = wkl_index_last; wkl_no_word >= 1; --wkl_no_word) {
+        const auto wkl_slot = static_cast<std::size_t>(wkl_no_word);
+        const std::uint32_t wkl_reached = wkl_sub_reached[wkl_slot];
+        if ((wkl_sub_2[wkl_slot] | wkl_reached | wkl_sub_of_parts[wkl_slot]) == 0) continue;
+        Link_2_Word& wkl_word = wkl_table_2[wkl_no_word];
+        // Sub_hindo_konkai_2 passes over a word shorter than two characters.
+        const bool wkl_sw_reached = wkl_reached != 0 && wkl_word.Ref_T_len_key() >= 2;
+        wkl_word.m_hindo_konkai_2 =
+            static_cast<int>(static_cast<std::uint32_t>(wkl_word.m_hindo_konkai_2) - wkl_sub_2[wkl_slot] -
+                             (wkl_sw_reached ? wkl_reached : 0));
+        const std::uint32_t wkl_to_parts = (wkl_sw_reached ? wkl_reached : 0) + wkl_sub_of_parts[wkl_slot];
+        if (wkl_to_parts == 0) continue;
+        for (const int wkl_no_part : {wkl_word.m_no_word_right, wkl_word.m_no_word_left}) {
+            if (wkl_no_part > 0 && wkl_no_part < wkl_no_word) {
+                wkl_sub_reached[static_cast<std::size_t>(wkl_no_part)] += wkl_to_parts;
+            } else {
+                // A character, which it passes over, or a part out of order, which gets it at once.
+                Sub_hindo_konkai_2_times(*lk_2_tables.Return_p_word(wkl_no_part),
+                                         static_cast<int>(wkl_to_parts), lk_2_tables);
+            }
+        }
+    }
+    for (int wkl_no_char = 1; wkl_no_char <= wkl_index_last_1; ++wkl_no_char) {
+        Link_1_Word& wkl_char = wkl_table_1[wkl_no_char];
+        wkl_char.m_hindo_konkai_2 = static_cast<int>(static_cast<std::uint32_t>(wkl_char.m_hindo_konkai_2) -
+                                                     wkl_sub_1[static_cast<std::size_t>(wkl_no_char)]);
     }
 }
 
