@@ -403,7 +403,12 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     wkl_queue.Reserve_positions(wkl_size);
     Info_Bind_queue::Index_array wkl_candidate_of(wkl_size - 1);
     Info_Bind wkl_template;
+    // The pair some positions on is looked up ahead: the map outgrows the caches on a large stream.
+    constexpr std::size_t kAhead_collect = 16;
     for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
+        if (wkl_i + kAhead_collect + 1 < wkl_size)
+            wkl_map.Prefetch(lk_stream[wkl_i + kAhead_collect].m_no_word_bind,
+                             lk_stream[wkl_i + kAhead_collect + 1].m_no_word);
         if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) {
             wkl_candidate_of[wkl_i] = Info_Bind_map::kNone;
             continue;

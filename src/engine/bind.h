@@ -38,6 +38,10 @@ class Info_Bind_map {
 public:
     // The candidate index stored for the pair, or kNone.
     std::uint32_t Find(int lk_left, int lk_right) const;
+    // Asks for the slot where the pair's search starts.
+    void Prefetch(int lk_left, int lk_right) const {
+        if (!m_entries.empty()) __builtin_prefetch(&m_entries[Home(Pack(lk_left, lk_right))]);
+    }
     // Stores lk_index for a pair that is not in the map.
     void Insert(int lk_left, int lk_right, std::uint32_t lk_index);
     // Forgets every pair, keeping the table.
