@@ -4,6 +4,7 @@
 #include "engine/kugirikan.h"
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 #include <thread>
@@ -382,7 +383,75 @@ bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int l
     return true;
 }
 
+// The candidate of each position of a pass. The collect walks write every entry, so the array is not
+// filled first: its pages are first touched by the walks, on both cores.
+class Candidate_of {
+public:
+    explicit Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {}
+    Candidate_of(const Candidate_of&) = delete;
+    Candidate_of& operator=(const Candidate_of&) = delete;
+    ~Candidate_of() { Allocator().deallocate(m_p, m_cnt); }
+    std::uint32_t* data() { return m_p; }
+
+private:
+    using Allocator = Huge_page_allocator<std::uint32_t>;
+    std::size_t m_cnt;
+    std::uint32_t* m_p;
+};
+
+// Below this many pairs a pass is collected in one walk: a second thread is not worth its start.
+constexpr std::size_t kPairs_collect_split = 4096;
+
 }  // namespace
+
+void Collect_candidates(const Collect_scope& lk_scope, std::size_t lk_begin, std::size_t lk_end,
+                        Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, std::uint32_t* lk_p_candidate_of) {
+    const Char_stream& wkl_stream = lk_scope.m_stream;
+    Info_Bind wkl_template;
+    // The pair some positions on is looked up ahead: the map outgrows the caches on a large stream.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t wkl_i = lk_begin; wkl_i < lk_end; ++wkl_i) {
+        if (wkl_i + kAhead < lk_end)
+            lk_map.Prefetch(wkl_stream[wkl_i + kAhead].m_no_word_bind,
+                            wkl_stream[wkl_i + kAhead + 1].m_no_word);
+        if (!Is_pair_candidate(wkl_stream, wkl_i, lk_scope.m_bitset, lk_scope.m_sw_kugiri, lk_scope.m_kugiri,
+                               wkl_template)) {
+            lk_p_candidate_of[wkl_i] = Info_Bind_map::kNone;
+            continue;
+        }
+        lk_p_candidate_of[wkl_i] = Add_Info_Bind_list_list(
+            wkl_stream[wkl_i + 1].m_no_word, wkl_stream[wkl_i].m_no_word_bind,
+            static_cast<std::uint32_t>(wkl_i), lk_queue, lk_map, wkl_template, lk_scope.m_tables);
+    }
+}
+
+void Merge_candidates(Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, Info_Bind_queue& lk_later,
+                      std::size_t lk_begin, std::size_t lk_end, std::uint32_t* lk_p_candidate_of) {
+    const std::uint32_t wkl_cnt_later = lk_later.Ref_index_end();
+    std::vector<std::uint32_t> wkl_index_of(wkl_cnt_later);
+    constexpr std::uint32_t kAhead = 16;
+    for (std::uint32_t wkl_j = 0; wkl_j < wkl_cnt_later; ++wkl_j) {
+        if (wkl_j + kAhead < wkl_cnt_later) {
+            const Info_Bind& wkl_ahead = lk_later[wkl_j + kAhead];
+            lk_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
+        }
+        const Info_Bind& wkl_candidate = lk_later[wkl_j];
+        std::uint32_t wkl_index = lk_map.Find(wkl_candidate.m_no_word_left, wkl_candidate.m_no_word_right);
+        if (wkl_index == Info_Bind_map::kNone) {
+            // First met in the later positions: made there as the one walk would have made it.
+            wkl_index = lk_queue.Append(wkl_candidate);
+            lk_queue[wkl_index] = wkl_candidate;
+            lk_map.Insert(wkl_candidate.m_no_word_left, wkl_candidate.m_no_word_right, wkl_index);
+        } else {
+            lk_queue[wkl_index].m_cnt_position += wkl_candidate.m_cnt_position;
+        }
+        wkl_index_of[wkl_j] = wkl_index;
+    }
+    for (std::size_t wkl_i = lk_begin; wkl_i < lk_end; ++wkl_i) {
+        if (lk_p_candidate_of[wkl_i] != Info_Bind_map::kNone)
+            lk_p_candidate_of[wkl_i] = wkl_index_of[lk_p_candidate_of[wkl_i]];
+    }
+}
 
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
           const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables) {
@@ -399,35 +468,45 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
 
     // Collect: every neighbouring pair whose kinds and marks allow a string to start and grow. The
     // walk counts and notes each position's candidate, so placing the survivors of the prune needs no
-    // second lookup.
+    // second lookup. A long stream is walked in two halves on two cores and the halves joined.
     wkl_queue.Reserve_positions(wkl_size);
-    Info_Bind_queue::Index_array wkl_candidate_of(wkl_size - 1);
-    Info_Bind wkl_template;
-    // The pair some positions on is looked up ahead: the map outgrows the caches on a large stream.
-    constexpr std::size_t kAhead_collect = 16;
-    for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
-        if (wkl_i + kAhead_collect + 1 < wkl_size)
-            wkl_map.Prefetch(lk_stream[wkl_i + kAhead_collect].m_no_word_bind,
-                             lk_stream[wkl_i + kAhead_collect + 1].m_no_word);
-        if (!Is_pair_candidate(lk_stream, wkl_i, lk_bitset, wkl_sw_kugiri, lk_kugiri, wkl_template)) {
-            wkl_candidate_of[wkl_i] = Info_Bind_map::kNone;
-            continue;
+    const std::size_t wkl_cnt_pairs = wkl_size - 1;
+    std::optional<Candidate_of> wkl_candidate_of(std::in_place, wkl_cnt_pairs);
+    const Collect_scope wkl_scope{lk_stream, lk_bitset, wkl_sw_kugiri, lk_kugiri, lk_tables};
+    if (wkl_cnt_pairs < kPairs_collect_split) {
+        Collect_candidates(wkl_scope, 0, wkl_cnt_pairs, wkl_queue, wkl_map, wkl_candidate_of->data());
+    } else {
+        const std::size_t wkl_mid = wkl_cnt_pairs / 2;
+        Info_Bind_queue wkl_later;
+        {
+            Info_Bind_map wkl_map_later;
+            std::exception_ptr wkl_error_later;
+            std::thread wkl_walk_later([&] {
+                try {
+                    Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later,
+                                       wkl_candidate_of->data());
+                } catch (...) {
+                    wkl_error_later = std::current_exception();
+                }
+            });
+            Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, wkl_candidate_of->data());
+            wkl_walk_later.join();
+            if (wkl_error_later) std::rethrow_exception(wkl_error_later);
         }
-        wkl_candidate_of[wkl_i] = Add_Info_Bind_list_list(
-            lk_stream[wkl_i + 1].m_no_word, lk_stream[wkl_i].m_no_word_bind,
-            static_cast<std::uint32_t>(wkl_i), wkl_queue, wkl_map, wkl_template, lk_tables);
+        Merge_candidates(wkl_queue, wkl_map, wkl_later, wkl_mid, wkl_cnt_pairs, wkl_candidate_of->data());
     }
     wkl_map.Release();
     // Prune.
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
     for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
-        if (wkl_candidate_of[wkl_i] == Info_Bind_map::kNone) continue;
-        const std::uint32_t wkl_index = wkl_remap[wkl_candidate_of[wkl_i]];
+        const std::uint32_t wkl_candidate = wkl_candidate_of->data()[wkl_i];
+        if (wkl_candidate == Info_Bind_map::kNone) continue;
+        const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
         if (wkl_index != Info_Bind_map::kNone)
             wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
     }
-    Info_Bind_queue::Index_array().swap(wkl_candidate_of);
+    wkl_candidate_of.reset();
 
     // Bind breadth first: extensions go to the end, so every string of one length is bound before any
     // longer one, and an extension has all its occurrences when it reaches the head.

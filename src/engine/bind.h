@@ -133,6 +133,29 @@ private:
     std::vector<std::uint32_t> m_by_right;
 };
 
+// What the collect step of a pass reads: the stream, the kinds of the pass (bits), whether delimited
+// strings are bound and the delimiter pairs, and the tables that give a word's length.
+struct Collect_scope {
+    const Char_stream& m_stream;
+    int m_bitset;
+    bool m_sw_kugiri;
+    const class_kugiri& m_kugiri;
+    const Word_tables& m_tables;
+};
+
+// Collects the candidates of the neighbouring pairs that start at the positions [lk_begin, lk_end) into
+// lk_queue and lk_map in the order they first occur, counting their occurrences, and notes at
+// lk_p_candidate_of[position] the candidate's queue index (Info_Bind_map::kNone: no candidate there).
+void Collect_candidates(const Collect_scope& lk_scope, std::size_t lk_begin, std::size_t lk_end,
+                        Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, std::uint32_t* lk_p_candidate_of);
+
+// Joins the candidates lk_later collected from positions [lk_begin, lk_end) to those of lk_queue and
+// lk_map, collected from the positions before: a pair both hold adds its occurrences, the others follow
+// in lk_later's order. lk_p_candidate_of[lk_begin, lk_end) is renumbered to lk_queue's indices. The
+// queue is then what one walk over all the positions would have made.
+void Merge_candidates(Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, Info_Bind_queue& lk_later,
+                      std::size_t lk_begin, std::size_t lk_end, std::uint32_t* lk_p_candidate_of);
+
 // Finds the candidate of (lk_no_word_left, lk_no_word_right), creating it at the end of the queue from
 // lk_template when new, and adds the occurrence starting at lk_index_position. Answers its queue index.
 std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,

@@ -360,6 +360,46 @@ TEST_F(BindMainLogTest, LogsEachGroupItsKindSetAndTheTiming) {
     EXPECT_EQ(wkl_bind.Bound(), (std::map<std::u16string, std::uint32_t>{{u"漢字", 2}, {u"あい", 2}}));
 }
 
+TEST(BindTest, CandidatesCollectedInTwoPartsAreThoseOfOneWalk) {
+    // Pairs met on both sides of the split, pairs met only after it (one of them a delimited string
+    // whose template comes from there) and positions with no candidate.
+    Bind_stream wkl_bind;
+    wkl_bind.Append({u"漢字かな漢字かなカナ漢字。かなカナ", u"字漢「かな」漢字カナ。「漢字」かな漢"});
+    const Collect_scope wkl_scope{wkl_bind.m_stream, kKind_mask, true, wkl_bind.m_kugiri, wkl_bind.m_tables};
+    const std::size_t wkl_cnt = wkl_bind.m_stream.Size() - 1;
+    const auto Fields = [](Info_Bind_queue& lk_queue) {
+        std::vector<std::vector<std::int64_t>> wkl_fields;
+        for (std::uint32_t wkl_i = 0; wkl_i < lk_queue.Ref_index_end(); ++wkl_i) {
+            const Info_Bind& c = lk_queue[wkl_i];
+            wkl_fields.push_back({c.m_no_word_left, c.m_no_word_right, c.m_len_bind, c.m_depth_kugiri,
+                                  c.m_no_word_kugiri_last, c.m_no_word_kugiri_top, c.m_cnt_position});
+        }
+        return wkl_fields;
+    };
+    Info_Bind_queue wkl_queue_one;
+    Info_Bind_map wkl_map_one;
+    std::vector<std::uint32_t> wkl_candidate_of_one(wkl_cnt);
+    Collect_candidates(wkl_scope, 0, wkl_cnt, wkl_queue_one, wkl_map_one, wkl_candidate_of_one.data());
+    ASSERT_GT(wkl_queue_one.Ref_index_end(), 10u);
+
+    for (const std::size_t wkl_mid : {std::size_t{0}, std::size_t{5}, wkl_cnt / 2, wkl_cnt - 3, wkl_cnt}) {
+        SCOPED_TRACE(wkl_mid);
+        Info_Bind_queue wkl_queue;
+        Info_Bind_map wkl_map;
+        Info_Bind_queue wkl_later;
+        Info_Bind_map wkl_map_later;
+        std::vector<std::uint32_t> wkl_candidate_of(wkl_cnt);
+        Collect_candidates(wkl_scope, wkl_mid, wkl_cnt, wkl_later, wkl_map_later, wkl_candidate_of.data());
+        Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, wkl_candidate_of.data());
+        Merge_candidates(wkl_queue, wkl_map, wkl_later, wkl_mid, wkl_cnt, wkl_candidate_of.data());
+        EXPECT_EQ(Fields(wkl_queue), Fields(wkl_queue_one));
+        EXPECT_EQ(wkl_candidate_of, wkl_candidate_of_one);
+        for (std::uint32_t wkl_i = 0; wkl_i < wkl_queue.Ref_index_end(); ++wkl_i) {
+            EXPECT_EQ(wkl_map.Find(wkl_queue[wkl_i].m_no_word_left, wkl_queue[wkl_i].m_no_word_right), wkl_i);
+        }
+    }
+}
+
 TEST(BindDeathTest, InconsistentPositionStopsWithReport) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Bind_stream wkl_bind;
