@@ -39,11 +39,13 @@ TEST(BindPropertyTest, BoundStringsAreTheFrequentSubstrings) {
     std::mt19937 wkl_random(20261213);
     const std::u16string wkl_alphabet = u"あいう漢";
     for (int wkl_round = 0; wkl_round < 400; ++wkl_round) {
-        const int wkl_cnt_documents = 1 + static_cast<int>(wkl_random() % 3);
+        // Some rounds are long enough for a pass to collect its candidates on two cores.
+        const bool wkl_sw_long = wkl_round % 50 == 0;
+        const int wkl_cnt_documents = wkl_sw_long ? 2 : 1 + static_cast<int>(wkl_random() % 3);
         const int wkl_alphabet_size = 2 + static_cast<int>(wkl_random() % 3);
         std::vector<std::u16string> wkl_documents;
         for (int wkl_d = 0; wkl_d < wkl_cnt_documents; ++wkl_d) {
-            std::u16string wkl_text(wkl_random() % 40, u' ');
+            std::u16string wkl_text(wkl_sw_long ? 3000 + wkl_random() % 3000 : wkl_random() % 40, u' ');
             for (char16_t& wkl_char : wkl_text) wkl_char = wkl_alphabet[wkl_random() % wkl_alphabet_size];
             wkl_documents.push_back(wkl_text);
         }
