@@ -1,7 +1,10 @@
 #include "engine/result_lists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -532,25 +535,49 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
             // Items are characters, few of them distinct: each text is made once, and the texts go out
             // in blocks instead of one stream insertion per item.
             const int wkl_cnt_char = wkl_tables.m_p_table_Link_1_Word->m_index_last + 1;
-            std::vector<std::string> wkl_texts_char(static_cast<std::size_t>(wkl_cnt_char));
-            std::vector<char> wkl_sw_made(static_cast<std::size_t>(wkl_cnt_char), 0);
-            std::string wkl_block;
+            // The texts made so far, one after another; a character's place in them, once made.
+            struct Made_text {
+                std::uint32_t m_begin = 0;
+                std::uint32_t m_len = UINT32_MAX;  // not made yet
+            };
+            std::vector<Made_text> wkl_made(static_cast<std::size_t>(wkl_cnt_char));
+            std::string wkl_texts;
+            constexpr std::size_t kBytes_block = 65536;
+            std::string wkl_block(kBytes_block, '\0');
+            std::size_t wkl_used = 0;
+            const auto Put = [&](const char* lk_p, std::size_t lk_len) {
+                if (wkl_used + lk_len > kBytes_block) {
+                    lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
+                    wkl_used = 0;
+                    if (lk_len > kBytes_block) {
+                        lk_2_stream.write(lk_p, static_cast<std::streamsize>(lk_len));
+                        return;
+                    }
+                }
+                char* const wkl_p_out = wkl_block.data() + wkl_used;
+                // A character's text is nearly always one or two bytes.
+                if (lk_len <= 2) {
+                    for (std::size_t wkl_b = 0; wkl_b < lk_len; ++wkl_b) wkl_p_out[wkl_b] = lk_p[wkl_b];
+                } else {
+                    std::memcpy(wkl_p_out, lk_p, lk_len);
+                }
+                wkl_used += lk_len;
+            };
             const auto Append_char = [&](int lk_no_word) {
                 const int wkl_index = -lk_no_word;
-                if (wkl_index >= 1 && wkl_index < wkl_cnt_char) {
-                    const auto wkl_i = static_cast<std::size_t>(wkl_index);
-                    if (wkl_sw_made[wkl_i] == 0) {
-                        wkl_texts_char[wkl_i] = Text_of(wkl_tables, lk_no_word, 2);
-                        wkl_sw_made[wkl_i] = 1;
-                    }
-                    wkl_block += wkl_texts_char[wkl_i];
-                } else {
-                    wkl_block += Text_of(wkl_tables, lk_no_word, 2);
+                if (wkl_index < 1 || wkl_index >= wkl_cnt_char) {
+                    const std::string wkl_text = Text_of(wkl_tables, lk_no_word, 2);
+                    Put(wkl_text.data(), wkl_text.size());
+                    return;
                 }
-                if (wkl_block.size() >= 65536) {
-                    lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
-                    wkl_block.clear();
+                Made_text& wkl_text = wkl_made[static_cast<std::size_t>(wkl_index)];
+                if (wkl_text.m_len == UINT32_MAX) {
+                    const std::string wkl_made_now = Text_of(wkl_tables, lk_no_word, 2);
+                    wkl_text = {static_cast<std::uint32_t>(wkl_texts.size()),
+                                static_cast<std::uint32_t>(wkl_made_now.size())};
+                    wkl_texts += wkl_made_now;
                 }
+                Put(wkl_texts.data() + wkl_text.m_begin, wkl_text.m_len);
             };
             const Char_stream& wkl_stream = lk_sources.m_stream;
             if (wkl_stream.Is_text_only()) {
@@ -560,7 +587,7 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
             } else {
                 for (const Stream_item& wkl_item : wkl_stream.Items()) Append_char(wkl_item.m_no_word);
             }
-            lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_block.size()));
+            lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
             return 1;
         }
         case 5: {
