@@ -1,7 +1,6 @@
 #include "engine/result_lists.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
