@@ -473,10 +473,13 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     const std::size_t wkl_cnt_pairs = wkl_size - 1;
     std::optional<Candidate_of> wkl_candidate_of(std::in_place, wkl_cnt_pairs);
     const Collect_scope wkl_scope{lk_stream, lk_bitset, wkl_sw_kugiri, lk_kugiri, lk_tables};
+    std::size_t wkl_mid = wkl_cnt_pairs;  // where the later half starts; none when walked at once
+    // Per candidate of the earlier half, its occurrences there: the later half's go after them.
+    std::vector<std::uint32_t> wkl_cnt_earlier;
     if (wkl_cnt_pairs < kPairs_collect_split) {
         Collect_candidates(wkl_scope, 0, wkl_cnt_pairs, wkl_queue, wkl_map, wkl_candidate_of->data());
     } else {
-        const std::size_t wkl_mid = wkl_cnt_pairs / 2;
+        wkl_mid = wkl_cnt_pairs / 2;
         Info_Bind_queue wkl_later;
         {
             Info_Bind_map wkl_map_later;
@@ -493,18 +496,48 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
             wkl_walk_later.join();
             if (wkl_error_later) std::rethrow_exception(wkl_error_later);
         }
+        wkl_cnt_earlier.resize(wkl_queue.Ref_index_end());
+        for (std::uint32_t wkl_j = 0; wkl_j < wkl_queue.Ref_index_end(); ++wkl_j)
+            wkl_cnt_earlier[wkl_j] = wkl_queue[wkl_j].m_cnt_position;
         Merge_candidates(wkl_queue, wkl_map, wkl_later, wkl_mid, wkl_cnt_pairs, wkl_candidate_of->data());
     }
     wkl_map.Release();
-    // Prune.
+    // Prune, then place the occurrences of the candidates kept, each in stream order; the two halves on
+    // two cores when collected so.
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
-    for (std::size_t wkl_i = 0; wkl_i + 1 < wkl_size; ++wkl_i) {
-        const std::uint32_t wkl_candidate = wkl_candidate_of->data()[wkl_i];
-        if (wkl_candidate == Info_Bind_map::kNone) continue;
-        const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
-        if (wkl_index != Info_Bind_map::kNone)
-            wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
+    const std::uint32_t* const wkl_p_candidate_of = wkl_candidate_of->data();
+    const auto Place_earlier = [&] {
+        for (std::size_t wkl_i = 0; wkl_i < wkl_mid; ++wkl_i) {
+            const std::uint32_t wkl_candidate = wkl_p_candidate_of[wkl_i];
+            if (wkl_candidate == Info_Bind_map::kNone) continue;
+            const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
+            if (wkl_index != Info_Bind_map::kNone)
+                wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
+        }
+    };
+    if (wkl_mid == wkl_cnt_pairs) {
+        Place_earlier();
+    } else {
+        std::vector<std::uint32_t> wkl_fill_later(wkl_queue.Ref_index_end());
+        for (std::size_t wkl_j = 0; wkl_j < wkl_remap.size(); ++wkl_j) {
+            const std::uint32_t wkl_index = wkl_remap[wkl_j];
+            if (wkl_index == Info_Bind_map::kNone) continue;
+            wkl_fill_later[wkl_index] = wkl_queue[wkl_index].m_index_first +
+                                        (wkl_j < wkl_cnt_earlier.size() ? wkl_cnt_earlier[wkl_j] : 0);
+        }
+        std::uint32_t* const wkl_p_positions = wkl_queue.Ref_positions_placing();
+        std::thread wkl_place_later([&] {
+            for (std::size_t wkl_i = wkl_mid; wkl_i < wkl_cnt_pairs; ++wkl_i) {
+                const std::uint32_t wkl_candidate = wkl_p_candidate_of[wkl_i];
+                if (wkl_candidate == Info_Bind_map::kNone) continue;
+                const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
+                if (wkl_index != Info_Bind_map::kNone)
+                    wkl_p_positions[wkl_fill_later[wkl_index]++] = static_cast<std::uint32_t>(wkl_i);
+            }
+        });
+        Place_earlier();
+        wkl_place_later.join();
     }
     wkl_candidate_of.reset();
 

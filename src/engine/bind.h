@@ -102,6 +102,9 @@ public:
     void Place_position(std::uint32_t lk_index, std::uint32_t lk_index_position) {
         m_positions[1 - m_cur][(*this)[lk_index].m_index_fill++] = lk_index_position;
     }
+    // The array the occurrences are placed in, for placing some of them by their own count (each
+    // candidate's from m_index_first on, as Remove_below made room).
+    std::uint32_t* Ref_positions_placing() { return m_positions[1 - m_cur].data(); }
     // The occurrences of a candidate of the length being worked.
     const std::uint32_t* Ref_positions(const Info_Bind& lk_candidate) const {
         return m_positions[m_cur].data() + lk_candidate.m_index_first;
