@@ -24,9 +24,10 @@ constexpr std::size_t kStep = std::size_t{2} << 20;
 
 // While a step is worked the kernel holds the process's memory map for reading, and whatever changes
 // the map (the heap growing by brk, a block mapped or unmapped) waits for the step to end. A large run
-// allocates millions of small blocks besides the tables the warmer works on: the heap then grows, and
-// shrinks, in large strides, and blocks below the largest a heap hands out come from the heap, so
-// that the map changes a few times instead of thousands. Untouched pages of a stride stay unmapped.
+// allocates millions of small blocks besides the tables the warmer works on: the heap then grows by
+// 64 MB beyond each need and gives back only above 128 MB free, and blocks up to 32 MB come from the
+// heap instead of mappings of their own, so that the map changes a few times instead of thousands.
+// Untouched pages of a stride stay unmapped.
 void Change_memory_map_rarely() {
     mallopt(M_TOP_PAD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
