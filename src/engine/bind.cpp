@@ -507,14 +507,19 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
     const std::uint32_t* const wkl_p_candidate_of = wkl_candidate_of->data();
-    const auto Place_earlier = [&] {
-        for (std::size_t wkl_i = 0; wkl_i < wkl_mid; ++wkl_i) {
+    // Hands lk_put(queue index, position) the occurrences of kept candidates in [lk_begin, lk_end).
+    const auto Place = [&](std::size_t lk_begin, std::size_t lk_end, auto lk_put) {
+        for (std::size_t wkl_i = lk_begin; wkl_i < lk_end; ++wkl_i) {
             const std::uint32_t wkl_candidate = wkl_p_candidate_of[wkl_i];
             if (wkl_candidate == Info_Bind_map::kNone) continue;
             const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
-            if (wkl_index != Info_Bind_map::kNone)
-                wkl_queue.Place_position(wkl_index, static_cast<std::uint32_t>(wkl_i));
+            if (wkl_index != Info_Bind_map::kNone) lk_put(wkl_index, static_cast<std::uint32_t>(wkl_i));
         }
+    };
+    const auto Place_earlier = [&] {
+        Place(0, wkl_mid, [&](std::uint32_t lk_index, std::uint32_t lk_position) {
+            wkl_queue.Place_position(lk_index, lk_position);
+        });
     };
     if (wkl_mid == wkl_cnt_pairs) {
         Place_earlier();
@@ -528,13 +533,9 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
         }
         std::uint32_t* const wkl_p_positions = wkl_queue.Ref_positions_placing();
         std::thread wkl_place_later([&] {
-            for (std::size_t wkl_i = wkl_mid; wkl_i < wkl_cnt_pairs; ++wkl_i) {
-                const std::uint32_t wkl_candidate = wkl_p_candidate_of[wkl_i];
-                if (wkl_candidate == Info_Bind_map::kNone) continue;
-                const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
-                if (wkl_index != Info_Bind_map::kNone)
-                    wkl_p_positions[wkl_fill_later[wkl_index]++] = static_cast<std::uint32_t>(wkl_i);
-            }
+            Place(wkl_mid, wkl_cnt_pairs, [&](std::uint32_t lk_index, std::uint32_t lk_position) {
+                wkl_p_positions[wkl_fill_later[lk_index]++] = lk_position;
+            });
         });
         Place_earlier();
         wkl_place_later.join();
