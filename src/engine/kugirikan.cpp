@@ -1,7 +1,6 @@
 #include "engine/kugirikan.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <new>
 #include <utility>
