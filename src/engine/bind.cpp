@@ -3,6 +3,7 @@
 #include "engine/frequencies.h"
 #include "engine/kugirikan.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -130,27 +131,43 @@ std::uint32_t Info_Bind_queue::Append(const Info_Bind& lk_template) {
     return Ref_index_end() - 1;
 }
 
-const std::vector<std::uint32_t>& Info_Bind_queue::Remove_below(std::uint32_t lk_index_from,
-                                                                int lk_limit_bind, int lk_limit_length) {
-    const std::uint32_t wkl_end = Ref_index_end();
-    m_remap.assign(wkl_end - lk_index_from, Info_Bind_map::kNone);
-    Index_array& wkl_positions = m_positions[1 - m_cur];
-    std::size_t wkl_fill = wkl_positions.size();
-    std::uint32_t wkl_index_out = lk_index_from;
-    for (std::uint32_t wkl_index = lk_index_from; wkl_index < wkl_end; ++wkl_index) {
-        const Info_Bind wkl_candidate = (*this)[wkl_index];
+namespace {
+
+// Drops from lk_list[lk_from] on every candidate below lk_limit_bind occurrences or longer than
+// lk_limit_length, keeping the order of the others, and gives each kept one room for its occurrences
+// from index lk_fill on. lk_remap gets per old index from lk_from on the new one or kNone; answers the
+// index after the last room given.
+std::size_t Keep_bindable(std::vector<Info_Bind>& lk_list, std::size_t lk_from, int lk_limit_bind,
+                          int lk_limit_length, std::size_t lk_fill, std::vector<std::uint32_t>& lk_remap) {
+    lk_remap.assign(lk_list.size() - lk_from, Info_Bind_map::kNone);
+    std::size_t wkl_out = lk_from;
+    for (std::size_t wkl_i = lk_from; wkl_i < lk_list.size(); ++wkl_i) {
+        const Info_Bind wkl_candidate = lk_list[wkl_i];
         if (wkl_candidate.m_cnt_position < static_cast<std::uint32_t>(lk_limit_bind) ||
             wkl_candidate.m_len_bind > lk_limit_length) {
             continue;
         }
-        Info_Bind& wkl_kept = (*this)[wkl_index_out];
+        Info_Bind& wkl_kept = lk_list[wkl_out];
         wkl_kept = wkl_candidate;
-        wkl_kept.m_index_first = static_cast<std::uint32_t>(wkl_fill);
+        wkl_kept.m_index_first = static_cast<std::uint32_t>(lk_fill);
         wkl_kept.m_index_fill = wkl_kept.m_index_first;
-        wkl_fill += wkl_candidate.m_cnt_position;
-        m_remap[wkl_index - lk_index_from] = wkl_index_out++;
+        lk_fill += wkl_candidate.m_cnt_position;
+        lk_remap[wkl_i - lk_from] = static_cast<std::uint32_t>(wkl_out++ - lk_from);
     }
-    m_list.resize(wkl_index_out - m_index_base);
+    lk_list.resize(wkl_out);
+    return lk_fill;
+}
+
+}  // namespace
+
+const std::vector<std::uint32_t>& Info_Bind_queue::Remove_below(std::uint32_t lk_index_from,
+                                                                int lk_limit_bind, int lk_limit_length) {
+    Index_array& wkl_positions = m_positions[1 - m_cur];
+    const std::size_t wkl_fill = Keep_bindable(m_list, lk_index_from - m_index_base, lk_limit_bind,
+                                               lk_limit_length, wkl_positions.size(), m_remap);
+    for (std::uint32_t& wkl_index : m_remap) {
+        if (wkl_index != Info_Bind_map::kNone) wkl_index += lk_index_from;
+    }
     wkl_positions.resize(wkl_fill);
     return m_remap;
 }
@@ -162,8 +179,18 @@ void Info_Bind_queue::Start_length_if_due() {
     m_index_length_end = Ref_index_end();
 }
 
-void Info_Bind_queue::Pop_head() {
-    ++m_index_head;
+std::uint32_t* Info_Bind_queue::Open_next_positions(std::size_t lk_cnt) {
+    Index_array& wkl_positions = m_positions[1 - m_cur];
+    wkl_positions.assign(lk_cnt, 0);
+    return wkl_positions.data();
+}
+
+void Info_Bind_queue::Append_made(const std::vector<Info_Bind>& lk_made) {
+    m_list.insert(m_list.end(), lk_made.begin(), lk_made.end());
+}
+
+void Info_Bind_queue::Pop_to(std::uint32_t lk_index) {
+    m_index_head = lk_index;
     // Worked candidates are dropped in blocks, so the queue holds about one length's candidates at a time.
     const std::size_t wkl_done = m_index_head - m_index_base;
     if (wkl_done >= 4096 && wkl_done * 2 >= m_list.size()) {
@@ -202,159 +229,143 @@ std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,
 
 namespace {
 
-// Add_Info_Bind_list_list for an extension of the head: a single-character right key is found by index
-// rather than by hashing the pair, and the length comes from the head's word.
+[[noreturn]] void Report_no_word(const char* lk_variable) {
+    Report_end(Form_named_pointer(Report_site("No_Char_Control::Add_Info_Bind_list_list"),
+                                  " Pgm logic error  ", lk_variable, 0));
+}
+
+// The extension of a candidate by the character lk_no_word_right at one occurrence, made in lk_made
+// from lk_template when new (found by the character's index, not by hashing the pair), with one more
+// occurrence. Answers its index in lk_made.
 std::uint32_t Add_extension(int lk_no_word_right, int lk_no_word_left, int lk_len_left,
-                            std::uint32_t lk_index_position, Info_Bind_queue& lk_queue, Info_Bind_map& lk_map,
+                            std::vector<Info_Bind>& lk_made, std::vector<std::uint32_t>& lk_by_right,
                             const Info_Bind& lk_template, const Word_tables& lk_tables) {
-    if (lk_no_word_right >= 0) {
-        return Add_Info_Bind_list_list(lk_no_word_right, lk_no_word_left, lk_index_position, lk_queue, lk_map,
-                                       lk_template, lk_tables);
-    }
-    std::vector<std::uint32_t>& wkl_by_right = lk_queue.Ref_by_right();
+    // The stream's items name their character, whose key is below 0.
+    if (lk_no_word_right >= 0) Report_no_word("lk_no_word_right");
     const auto wkl_slot = static_cast<std::size_t>(-static_cast<std::int64_t>(lk_no_word_right));
-    if (wkl_slot >= wkl_by_right.size()) wkl_by_right.resize(wkl_slot + 1, Info_Bind_map::kNone);
-    std::uint32_t wkl_index = wkl_by_right[wkl_slot];
+    if (wkl_slot >= lk_by_right.size()) lk_by_right.resize(wkl_slot + 1, Info_Bind_map::kNone);
+    std::uint32_t wkl_index = lk_by_right[wkl_slot];
     if (wkl_index == Info_Bind_map::kNone) {
-        wkl_index = lk_queue.Append(lk_template);
-        wkl_by_right[wkl_slot] = wkl_index;
-        Info_Bind& wkl_new = lk_queue[wkl_index];
+        wkl_index = static_cast<std::uint32_t>(lk_made.size());
+        lk_by_right[wkl_slot] = wkl_index;
+        Info_Bind& wkl_new = lk_made.emplace_back(lk_template);
         wkl_new.m_no_word_left = lk_no_word_left;
         wkl_new.m_no_word_right = lk_no_word_right;
+        wkl_new.m_cnt_position = 0;
         const Link_Word_Basis* wkl_p_right = lk_tables.Return_p_word(lk_no_word_right);
-        if (wkl_p_right == nullptr) {
-            Report_end(Form_named_pointer(Report_site("No_Char_Control::Add_Info_Bind_list_list"),
-                                          " Pgm logic error  ", "wkl_p_Link_Word_Basis", 0));
-        }
+        if (wkl_p_right == nullptr) Report_no_word("wkl_p_Link_Word_Basis");
         wkl_new.m_len_bind = lk_len_left + wkl_p_right->Ref_T_len_key();
     }
-    ++lk_queue[wkl_index].m_cnt_position;
+    ++lk_made[wkl_index].m_cnt_position;
     return wkl_index;
+}
+
+[[noreturn]] void Report_position_mismatch(int lk_no_word_cur, int lk_no_word_left, int lk_no_word_next,
+                                           int lk_no_word_right) {
+    Log_entry(kMarker_info, "No_Char_Control::Bind4_sub2")
+        << " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR"
+        << " wkl_no_word_cur = " << lk_no_word_cur << " lk_2_no_word_cur = " << lk_no_word_left
+        << " wkl_no_word_next = " << lk_no_word_next << " lk_3_no_word_next = " << lk_no_word_right;
+    Report_end(
+        Form_two_ints(Report_site("No_Char_Control::Bind4_sub2"),
+                      " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR",
+                      "wkl_no_word_cur", lk_no_word_cur, "wkl_no_word_next", lk_no_word_next),
+        Show_log::kYes);
 }
 
 }  // namespace
 
-int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_queue& lk_queue,
-               int lk_bitset, Info_Bind_map& lk_map, Word_tables& lk_tables, int lk_limit_bind,
-               int lk_limit_length_bind) {
+void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int lk_no_word,
+                const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
+                std::uint32_t lk_index_next, Extension_maker& lk_maker) {
+    Char_stream& wkl_stream = lk_scope.m_stream;
+    const int wkl_bitset = lk_scope.m_bitset;
     const int wkl_no_word_left = lk_candidate.m_no_word_left;
     const int wkl_no_word_right = lk_candidate.m_no_word_right;
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
-
-    // A pair already known (from the dictionary) keeps its key, so counts accumulate over runs.
-    int wkl_no_word = lk_tables.Find_bound(wkl_no_word_left, wkl_no_word_right);
-    if (wkl_no_word != 0) {
-        Link_Word_Basis* wkl_p_found = lk_tables.Return_p_word(wkl_no_word);
-        wkl_p_found->m_attribute_word |= DEFINE_bit24_Bound;
-        wkl_p_found->Add_cnt_add(wkl_cnt);
-    } else {
-        wkl_no_word = lk_tables.Make_Link_2_Word__map_2int(
-            wkl_no_word_left, wkl_no_word_right, Word_tables::kTable_string, wkl_cnt, DEFINE_bit24_Bound);
-        if (wkl_no_word == 0) return 1;
-    }
-    Link_Word_Basis& wkl_word = *lk_tables.Return_p_word(wkl_no_word);
-
-    // Every extension of this string has it as its left part, and it is bound once per pass, so the
-    // map only has to know the extensions made here.
-    lk_map.Clear();
-    const std::uint32_t wkl_index_new = lk_queue.Ref_index_end();
-    const std::size_t wkl_size = lk_stream.Size();
-    const std::uint32_t* wkl_p_positions = lk_queue.Ref_positions(lk_candidate);
+    Link_Word_Basis& wkl_word = *lk_scope.m_tables.Return_p_word(lk_no_word);
     const int wkl_len_word = wkl_word.Ref_T_len_key();
+
+    std::vector<Info_Bind>& wkl_made = lk_maker.m_made;
+    const std::size_t wkl_made_first = wkl_made.size();
+    const std::size_t wkl_size = wkl_stream.Size();
     // The extension of each occurrence, placed once the counts are known.
-    Info_Bind_queue::Index_array& wkl_extension = lk_queue.Ref_extensions();
-    wkl_extension.assign(wkl_cnt, Info_Bind_map::kNone);
+    Info_Bind_queue::Index_array& wkl_extension_of = lk_maker.m_extension_of;
+    wkl_extension_of.assign(wkl_cnt, Info_Bind_map::kNone);
     // Occurrences are far apart in a large stream: ask for them ahead, past this candidate's last into
     // those of the next ones, as most candidates have too few occurrences to hide the wait on their own.
     constexpr std::uint32_t kAhead = 16;
-    const std::size_t wkl_cnt_ahead = lk_queue.Ref_cnt_positions_from(lk_candidate);
     const std::uint32_t wkl_len_left =
         static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
-    // The occurrences per document, in stream order.
-    thread_local std::vector<Document_count> tl_counts;
-    tl_counts.clear();
+    std::vector<Document_count>& wkl_counts = lk_maker.m_counts;
+    wkl_counts.clear();
     for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
-        if (wkl_n + kAhead < wkl_cnt_ahead) {
-            const std::uint32_t wkl_ahead = wkl_p_positions[wkl_n + kAhead];
-            __builtin_prefetch(&lk_stream[wkl_ahead], 1);
+        if (wkl_n + kAhead < lk_cnt_ahead) {
+            const std::uint32_t wkl_ahead = lk_p_positions[wkl_n + kAhead];
+            __builtin_prefetch(&wkl_stream[wkl_ahead], 1);
             if (wkl_ahead + wkl_len_left + 1 < wkl_size)
-                __builtin_prefetch(&lk_stream[wkl_ahead + wkl_len_left + 1]);
+                __builtin_prefetch(&wkl_stream[wkl_ahead + wkl_len_left + 1]);
         }
-        const std::uint32_t wkl_index_position = wkl_p_positions[wkl_n];
-        Stream_item& wkl_item_start = lk_stream[wkl_index_position];
+        const std::uint32_t wkl_index_position = lk_p_positions[wkl_n];
+        Stream_item& wkl_item_start = wkl_stream[wkl_index_position];
         const std::uint32_t wkl_index_next_char = wkl_index_position + wkl_item_start.m_len_bound;
         if (wkl_index_next_char >= wkl_size || wkl_item_start.m_no_word_bind != wkl_no_word_left ||
-            lk_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
-            const int wkl_no_word_cur = wkl_item_start.m_no_word_bind;
-            const int wkl_no_word_next =
-                wkl_index_next_char < wkl_size ? lk_stream[wkl_index_next_char].m_no_word : 0;
-            Log_entry(kMarker_info, "No_Char_Control::Bind4_sub2")
-                << " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR"
-                << " wkl_no_word_cur = " << wkl_no_word_cur << " lk_2_no_word_cur = " << wkl_no_word_left
-                << " wkl_no_word_next = " << wkl_no_word_next << " lk_3_no_word_next = " << wkl_no_word_right;
-            Report_end(
-                Form_two_ints(
-                    Report_site("No_Char_Control::Bind4_sub2"),
-                    " wkl_no_word_cur !=  lk_2_no_word_cur or  wkl_no_word_next != lk_3_no_word_next ERROR",
-                    "wkl_no_word_cur", wkl_no_word_cur, "wkl_no_word_next", wkl_no_word_next),
-                Show_log::kYes);
+            wkl_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
+            Report_position_mismatch(
+                wkl_item_start.m_no_word_bind, wkl_no_word_left,
+                wkl_index_next_char < wkl_size ? wkl_stream[wkl_index_next_char].m_no_word : 0,
+                wkl_no_word_right);
         }
-        const Stream_item& wkl_item_next_char = lk_stream[wkl_index_next_char];
+        const Stream_item& wkl_item_next_char = wkl_stream[wkl_index_next_char];
         wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
-        wkl_item_start.m_no_word_bind = wkl_no_word;
+        wkl_item_start.m_no_word_bind = lk_no_word;
 
         // Counted per document, and given to the word's pairs at once after the loop.
-        const int wkl_no_file_bunsyou = lk_stream.No_file_bunsyou(wkl_index_position);
-        if (tl_counts.empty() || tl_counts.back().m_no_file_bunsyou != wkl_no_file_bunsyou) {
-            tl_counts.push_back(Document_count{wkl_no_file_bunsyou, 0});
+        const int wkl_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_index_position);
+        if (wkl_counts.empty() || wkl_counts.back().m_no_file_bunsyou != wkl_no_file_bunsyou) {
+            wkl_counts.push_back(Document_count{wkl_no_file_bunsyou, 0});
         }
-        ++tl_counts.back().m_cnt;
+        ++wkl_counts.back().m_cnt;
 
         const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
         if (wkl_index_after < wkl_size) {
-            const Stream_item& wkl_item_after = lk_stream[wkl_index_after];
+            const Stream_item& wkl_item_after = wkl_stream[wkl_index_after];
             bool wkl_sw_extend;
             if (lk_candidate.m_depth_kugiri != 0) {
                 // Inside a delimited string every character is taken, but never the document separator:
                 // an unclosed delimiter must not reach into the next document.
                 wkl_sw_extend = wkl_item_after.m_attribute != 0;
             } else {
-                wkl_sw_extend = Is_in(wkl_item_start.m_attribute, lk_bitset) &&
-                                Is_in(wkl_item_after.m_attribute, lk_bitset) &&
+                wkl_sw_extend = Is_in(wkl_item_start.m_attribute, wkl_bitset) &&
+                                Is_in(wkl_item_after.m_attribute, wkl_bitset) &&
                                 (wkl_item_after.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
                                 wkl_item_after.m_attribute != DEFINE_bit6_Kugiri_Top &&
-                                Is_in(wkl_item_next_char.m_attribute, lk_bitset) &&
+                                Is_in(wkl_item_next_char.m_attribute, wkl_bitset) &&
                                 (wkl_item_next_char.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
                                 wkl_item_next_char.m_attribute != DEFINE_bit5_Kugiri_Last;
             }
             if (wkl_sw_extend) {
-                wkl_extension[wkl_n] =
-                    Add_extension(wkl_item_after.m_no_word, wkl_no_word, wkl_len_word, wkl_index_position,
-                                  lk_queue, lk_map, lk_candidate, lk_tables);
+                wkl_extension_of[wkl_n] =
+                    Add_extension(wkl_item_after.m_no_word, lk_no_word, wkl_len_word, wkl_made,
+                                  lk_maker.m_by_right, lk_candidate, lk_scope.m_tables);
             }
         }
     }
-    wkl_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(tl_counts.data(), tl_counts.size());
-    lk_map.Clear();
-    std::vector<std::uint32_t>& wkl_by_right = lk_queue.Ref_by_right();
-    for (std::uint32_t wkl_index = wkl_index_new; wkl_index < lk_queue.Ref_index_end(); ++wkl_index) {
-        const int wkl_right = lk_queue[wkl_index].m_no_word_right;
-        if (wkl_right < 0 && static_cast<std::size_t>(-wkl_right) < wkl_by_right.size())
-            wkl_by_right[static_cast<std::size_t>(-wkl_right)] = Info_Bind_map::kNone;
-    }
-    lk_tables.Return_p_word(wkl_no_word_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_word);
+    wkl_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size());
+    for (std::size_t wkl_i = wkl_made_first; wkl_i < wkl_made.size(); ++wkl_i)
+        lk_maker.m_by_right[static_cast<std::size_t>(-wkl_made[wkl_i].m_no_word_right)] =
+            Info_Bind_map::kNone;
 
     // Extensions that cannot be bound would only leave the queue unbound: drop them before placing.
-    if (lk_queue.Ref_index_end() != wkl_index_new) {
-        const std::vector<std::uint32_t>& wkl_remap =
-            lk_queue.Remove_below(wkl_index_new, lk_limit_bind, lk_limit_length_bind);
-        for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
-            if (wkl_extension[wkl_n] == Info_Bind_map::kNone) continue;
-            const std::uint32_t wkl_index = wkl_remap[wkl_extension[wkl_n] - wkl_index_new];
-            if (wkl_index != Info_Bind_map::kNone) lk_queue.Place_position(wkl_index, wkl_p_positions[wkl_n]);
-        }
+    if (wkl_made.size() == wkl_made_first) return;
+    Keep_bindable(wkl_made, wkl_made_first, lk_scope.m_limit_bind, lk_scope.m_limit_length_bind,
+                  lk_index_next, lk_maker.m_remap);
+    for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
+        if (wkl_extension_of[wkl_n] == Info_Bind_map::kNone) continue;
+        const std::uint32_t wkl_kept = lk_maker.m_remap[wkl_extension_of[wkl_n] - wkl_made_first];
+        if (wkl_kept != Info_Bind_map::kNone)
+            lk_p_next[wkl_made[wkl_made_first + wkl_kept].m_index_fill++] = lk_p_positions[wkl_n];
     }
-    return 2;
 }
 
 namespace {
@@ -453,6 +464,111 @@ void Merge_candidates(Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, Info_Bin
     }
 }
 
+namespace {
+
+// Below this many occurrences a length is bound on one core: a second thread is not worth its start.
+constexpr std::size_t kPositions_bind_split = 4096;
+
+// The key of the string lk_candidate makes, with this run's count: a pair already known (from the
+// dictionary) keeps its key, so counts accumulate over runs. 0 when the string table is full.
+int Key_of_bound(const Info_Bind& lk_candidate, Word_tables& lk_tables) {
+    const int wkl_no_word = lk_tables.Find_bound(lk_candidate.m_no_word_left, lk_candidate.m_no_word_right);
+    if (wkl_no_word == 0) {
+        return lk_tables.Make_Link_2_Word__map_2int(lk_candidate.m_no_word_left, lk_candidate.m_no_word_right,
+                                                    Word_tables::kTable_string, lk_candidate.m_cnt_position,
+                                                    DEFINE_bit24_Bound);
+    }
+    Link_Word_Basis* wkl_p_found = lk_tables.Return_p_word(wkl_no_word);
+    wkl_p_found->m_attribute_word |= DEFINE_bit24_Bound;
+    wkl_p_found->Add_cnt_add(lk_candidate.m_cnt_position);
+    return wkl_no_word;
+}
+
+// A delimited string goes one level deeper at an opening delimiter of its kind and out at its closing one.
+void Step_depth(Info_Bind& lk_candidate) {
+    if (lk_candidate.m_depth_kugiri == 0) return;
+    if (lk_candidate.m_no_word_right == lk_candidate.m_no_word_kugiri_last) {
+        --lk_candidate.m_depth_kugiri;
+    } else if (lk_candidate.m_no_word_right == lk_candidate.m_no_word_kugiri_top) {
+        ++lk_candidate.m_depth_kugiri;
+    }
+}
+
+// Binds every candidate of the length being worked and queues their extensions. The keys are made
+// first, in queue order, as one candidate at a time would make them. Then each candidate changes only
+// its own occurrences' items and word, and its extensions' occurrences go to its own stretch of the next
+// length's array (one place per occurrence), so a long length is bound in two halves on two cores, the
+// extensions joined in queue order. Answers 1 when the string table is full, 2 otherwise.
+int Bind_length(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue,
+                std::array<Extension_maker, 2>& lk_makers) {
+    const std::uint32_t wkl_first = lk_queue.Ref_index_head();
+    const std::uint32_t wkl_end = lk_queue.Ref_index_length_end();
+    std::vector<int> wkl_keys;
+    std::vector<std::uint32_t> wkl_next_first;  // per candidate, where its stretch of the next array starts
+    wkl_keys.reserve(wkl_end - wkl_first);
+    wkl_next_first.reserve(wkl_end - wkl_first);
+    int wkl_result = 2;
+    std::uint32_t wkl_stop = wkl_first;  // the candidates before it have a key
+    std::size_t wkl_cnt_positions = 0;
+    for (; wkl_stop < wkl_end; ++wkl_stop) {
+        Info_Bind& wkl_candidate = lk_queue[wkl_stop];
+        Step_depth(wkl_candidate);
+        const int wkl_no_word = Key_of_bound(wkl_candidate, lk_scope.m_tables);
+        if (wkl_no_word == 0) {
+            wkl_result = 1;
+            break;
+        }
+        wkl_keys.push_back(wkl_no_word);
+        wkl_next_first.push_back(static_cast<std::uint32_t>(wkl_cnt_positions));
+        wkl_cnt_positions += wkl_candidate.m_cnt_position;
+    }
+    std::uint32_t* const wkl_p_next = lk_queue.Open_next_positions(wkl_cnt_positions);
+    const auto Bind_from_to = [&](std::uint32_t lk_from, std::uint32_t lk_to, Extension_maker& lk_maker) {
+        lk_maker.Ref_made().clear();
+        for (std::uint32_t wkl_index = lk_from; wkl_index < lk_to; ++wkl_index) {
+            const Info_Bind& wkl_candidate = lk_queue[wkl_index];
+            Bind4_sub2(lk_scope, wkl_candidate, wkl_keys[wkl_index - wkl_first],
+                       lk_queue.Ref_positions(wkl_candidate), lk_queue.Ref_cnt_positions_from(wkl_candidate),
+                       wkl_p_next, wkl_next_first[wkl_index - wkl_first], lk_maker);
+        }
+    };
+    // The later half starts at the first candidate past half the occurrences.
+    std::uint32_t wkl_mid = wkl_stop;
+    if (wkl_cnt_positions >= kPositions_bind_split) {
+        const auto wkl_it = std::lower_bound(wkl_next_first.begin(), wkl_next_first.end(),
+                                             static_cast<std::uint32_t>(wkl_cnt_positions / 2));
+        wkl_mid = wkl_first + static_cast<std::uint32_t>(wkl_it - wkl_next_first.begin());
+    }
+    if (wkl_mid == wkl_stop) {
+        Bind_from_to(wkl_first, wkl_stop, lk_makers[0]);
+        lk_makers[1].Ref_made().clear();
+    } else {
+        std::exception_ptr wkl_error_later;
+        std::thread wkl_bind_later([&] {
+            try {
+                Bind_from_to(wkl_mid, wkl_stop, lk_makers[1]);
+            } catch (...) {
+                wkl_error_later = std::current_exception();
+            }
+        });
+        Bind_from_to(wkl_first, wkl_mid, lk_makers[0]);
+        wkl_bind_later.join();
+        if (wkl_error_later) std::rethrow_exception(wkl_error_later);
+    }
+    // Each left part learns the strings built on it, in queue order.
+    for (std::uint32_t wkl_index = wkl_first; wkl_index < wkl_stop; ++wkl_index) {
+        lk_scope.m_tables.Return_p_word(lk_queue[wkl_index].m_no_word_left)
+            ->Edit_lists()
+            .m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_index - wkl_first]);
+    }
+    lk_queue.Pop_to(wkl_stop);
+    lk_queue.Append_made(lk_makers[0].Ref_made());
+    lk_queue.Append_made(lk_makers[1].Ref_made());
+    return wkl_result;
+}
+
+}  // namespace
+
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
           const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables) {
     // The stream notes a bound string's length in 16 bits; the settings allow far less.
@@ -542,23 +658,13 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     }
     wkl_candidate_of.reset();
 
-    // Bind breadth first: extensions go to the end, so every string of one length is bound before any
-    // longer one, and an extension has all its occurrences when it reaches the head.
+    // Bind breadth first, a length at a time: extensions go to the end, so every string of one length is
+    // bound before any longer one, and an extension has all its occurrences when its length is worked.
+    const Bind_scope wkl_bind_scope{lk_stream, lk_bitset, lk_tables, lk_limit_bind, lk_limit_length_bind};
+    std::array<Extension_maker, 2> wkl_makers;
     while (!wkl_queue.Is_empty()) {
         wkl_queue.Start_length_if_due();
-        Info_Bind wkl_candidate = wkl_queue[wkl_queue.Ref_index_head()];
-        if (wkl_candidate.m_depth_kugiri != 0) {
-            if (wkl_candidate.m_no_word_right == wkl_candidate.m_no_word_kugiri_last) {
-                --wkl_candidate.m_depth_kugiri;
-            } else if (wkl_candidate.m_no_word_right == wkl_candidate.m_no_word_kugiri_top) {
-                ++wkl_candidate.m_depth_kugiri;
-            }
-        }
-        if (Bind4_sub2(wkl_candidate, lk_stream, wkl_queue, lk_bitset, wkl_map, lk_tables, lk_limit_bind,
-                       lk_limit_length_bind) == 1) {
-            return 1;
-        }
-        wkl_queue.Pop_head();
+        if (Bind_length(wkl_bind_scope, wkl_queue, wkl_makers) == 1) return 1;
     }
     return 2;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/char_kinds.h"
 #include "engine/char_stream.h"
+#include "engine/document_pairs.h"
 #include "engine/linkage_common.h"
 #include "engine/progress.h"
 #include "engine/word_tables.h"
@@ -116,13 +117,15 @@ public:
     }
     // Moves to the next length when the head has passed the last candidate of this one.
     void Start_length_if_due();
-    // Removes the head candidate.
-    void Pop_head();
-    // Scratch room of Bind4_sub2: the extension candidate of each occurrence of the head.
-    Index_array& Ref_extensions() { return m_extensions; }
-    // Scratch room of Bind4_sub2: the extension candidate per single-character key (-key), kNone when
-    // none; every extension has the head as its left part, so the right key alone tells them apart.
-    std::vector<std::uint32_t>& Ref_by_right() { return m_by_right; }
+    // Queue index one past the last candidate of the length being worked.
+    std::uint32_t Ref_index_length_end() const { return m_index_length_end; }
+    // Makes the next length's array lk_cnt places long (zeros), for extensions whose candidates say
+    // themselves where their occurrences go; answers its first place.
+    std::uint32_t* Open_next_positions(std::size_t lk_cnt);
+    // Appends candidates made elsewhere, their occurrences already placed in the next length's array.
+    void Append_made(const std::vector<Info_Bind>& lk_made);
+    // Removes the candidates from the head to queue index lk_index.
+    void Pop_to(std::uint32_t lk_index);
 
 private:
     std::vector<Info_Bind> m_list;
@@ -132,8 +135,6 @@ private:
     Index_array m_positions[2];
     int m_cur = 0;  // m_positions[m_cur]: the length being worked
     std::vector<std::uint32_t> m_remap;
-    Index_array m_extensions;
-    std::vector<std::uint32_t> m_by_right;
 };
 
 // What the collect step of a pass reads: the stream, the kinds of the pass (bits), whether delimited
@@ -166,12 +167,42 @@ std::uint32_t Add_Info_Bind_list_list(int lk_no_word_right, int lk_no_word_left,
                                       Info_Bind_map& lk_map, const Info_Bind& lk_template,
                                       const Word_tables& lk_tables);
 
-// Binds lk_candidate (the head of the queue, depth already stepped) at every occurrence and queues the
-// extensions that can reach lk_limit_bind within lk_limit_length_bind. Answers 1 when the string table
-// is full, 2 otherwise.
-int Bind4_sub2(const Info_Bind& lk_candidate, Char_stream& lk_stream, Info_Bind_queue& lk_queue,
-               int lk_bitset, Info_Bind_map& lk_map, Word_tables& lk_tables, int lk_limit_bind,
-               int lk_limit_length_bind);
+// What binding a candidate reads and changes besides the candidate: the stream, the kinds of the pass
+// (bits), the tables and the limits.
+struct Bind_scope {
+    Char_stream& m_stream;
+    int m_bitset;
+    Word_tables& m_tables;
+    int m_limit_bind;
+    int m_limit_length_bind;
+};
+
+// The extensions one core makes while it binds candidates of the length being worked, in the order
+// made, with the room the binding works in. Each extension kept knows where its occurrences went in
+// the next length's array.
+class Extension_maker {
+public:
+    std::vector<Info_Bind>& Ref_made() { return m_made; }
+
+private:
+    friend void Bind4_sub2(const Bind_scope&, const Info_Bind&, int, const std::uint32_t*, std::size_t,
+                           std::uint32_t*, std::uint32_t, Extension_maker&);
+    std::vector<Info_Bind> m_made;
+    // Per single-character key (-key), the extension with that right key, kNone when none: every
+    // extension of a candidate has the candidate as its left part, so the right key tells them apart.
+    std::vector<std::uint32_t> m_by_right;
+    Info_Bind_queue::Index_array m_extension_of;  // the extension of each occurrence, kNone when none
+    std::vector<std::uint32_t> m_remap;
+    std::vector<Document_count> m_counts;  // the occurrences per document, in stream order
+};
+
+// Binds lk_candidate (depth already stepped) as the string lk_no_word at its occurrences lk_p_positions
+// (lk_cnt_ahead of them readable, the candidate's own first, to be asked for ahead) and makes in lk_maker
+// the extensions that can reach the bind limit within the length limit, placing their occurrences in
+// lk_p_next from index lk_index_next on (room for one per occurrence of the candidate).
+void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int lk_no_word,
+                const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
+                std::uint32_t lk_index_next, Extension_maker& lk_maker);
 
 // One pass over the kinds of lk_bitset: collect, prune and bind. Answers 1 when the string table is full.
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/bind.h"
@@ -39,7 +41,7 @@ TEST(BindPropertyTest, BoundStringsAreTheFrequentSubstrings) {
     std::mt19937 wkl_random(20261213);
     const std::u16string wkl_alphabet = u"あいう漢";
     for (int wkl_round = 0; wkl_round < 400; ++wkl_round) {
-        // Some rounds are long enough for a pass to collect its candidates on two cores.
+        // Some rounds are long enough for a pass to collect its candidates, and bind a length, on two cores.
         const bool wkl_sw_long = wkl_round % 50 == 0;
         const int wkl_cnt_documents = wkl_sw_long ? 2 : 1 + static_cast<int>(wkl_random() % 3);
         const int wkl_alphabet_size = 2 + static_cast<int>(wkl_random() % 3);
@@ -64,6 +66,24 @@ TEST(BindPropertyTest, BoundStringsAreTheFrequentSubstrings) {
         }
         ASSERT_EQ(wkl_bind.Bound(), wkl_expected)
             << "round " << wkl_round << " limit " << wkl_limit_bind << " length " << wkl_limit_length;
+
+        // Keys are issued a length at a time; within a length by the key of the string without its last
+        // character, then by first occurrence (shorter strings all first).
+        std::vector<std::tuple<std::size_t, int, std::size_t, std::size_t, int>> wkl_order;
+        for (const auto& [wkl_text, wkl_cnt] : wkl_expected) {
+            std::size_t wkl_document = 0;
+            std::size_t wkl_first = std::u16string::npos;
+            while ((wkl_first = wkl_documents[wkl_document].find(wkl_text)) == std::u16string::npos)
+                ++wkl_document;
+            const int wkl_prefix =
+                wkl_text.size() > 2 ? wkl_bind.Key_of(wkl_text.substr(0, wkl_text.size() - 1)) : 0;
+            wkl_order.emplace_back(wkl_text.size(), wkl_prefix, wkl_document, wkl_first,
+                                   wkl_bind.Key_of(wkl_text));
+        }
+        std::sort(wkl_order.begin(), wkl_order.end());
+        for (std::size_t wkl_i = 1; wkl_i < wkl_order.size(); ++wkl_i)
+            ASSERT_LT(std::get<4>(wkl_order[wkl_i - 1]), std::get<4>(wkl_order[wkl_i]))
+                << "round " << wkl_round;
 
         // Per document, the occurrences add up document by document.
         std::vector<Counts> wkl_counts_document;

@@ -407,21 +407,21 @@ TEST(BindDeathTest, InconsistentPositionStopsWithReport) {
     const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
     const int wkl_ji = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'字');
     // A candidate 漢字 whose second occurrence claims to start at 字.
-    Info_Bind_queue wkl_queue;
-    Info_Bind_map wkl_map;
-    for (const std::uint32_t wkl_i : {0u, 1u}) {
-        Add_Info_Bind_list_list(wkl_ji, wkl_kan, wkl_i, wkl_queue, wkl_map, Info_Bind{}, wkl_bind.m_tables);
-    }
-    wkl_queue.Remove_below(0, 2, 10);
-    wkl_queue.Place_position(0, 0);
-    wkl_queue.Place_position(0, 1);
-    wkl_queue.Start_length_if_due();
-    const Info_Bind wkl_candidate = wkl_queue[0];
-    wkl_map.Clear();
+    Info_Bind wkl_candidate;
+    wkl_candidate.m_no_word_left = wkl_kan;
+    wkl_candidate.m_no_word_right = wkl_ji;
+    wkl_candidate.m_len_bind = 2;
+    wkl_candidate.m_cnt_position = 2;
+    const std::uint32_t wkl_positions[] = {0, 1};
+    const int wkl_no_word =
+        wkl_bind.m_tables.Make_Link_2_Word__map_2int(wkl_kan, wkl_ji, Word_tables::kTable_string, 2, 0);
+    std::uint32_t wkl_next[2] = {};
+    Extension_maker wkl_maker;
+    const Bind_scope wkl_scope{wkl_bind.m_stream, 127, wkl_bind.m_tables, 2, 10};
     Recording_launcher wkl_launcher;
     Scoped_platform wkl_platform({nullptr, nullptr, &wkl_launcher, nullptr});
     EXPECT_EXIT(
-        Bind4_sub2(wkl_candidate, wkl_bind.m_stream, wkl_queue, 127, wkl_map, wkl_bind.m_tables, 2, 10),
+        Bind4_sub2(wkl_scope, wkl_candidate, wkl_no_word, wkl_positions, 2, wkl_next, 0, wkl_maker),
         ::testing::ExitedWithCode(2),
         AllOf(HasSubstr("No_Char_Control::Bind4_sub2"),
               HasSubstr(
