@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <string>
@@ -275,7 +276,7 @@ std::uint32_t Add_extension(int lk_no_word_right, int lk_no_word_left, int lk_le
 
 }  // namespace
 
-void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int lk_no_word,
+void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_Word_Basis& lk_word,
                 const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
                 std::uint32_t lk_index_next, Extension_maker& lk_maker) {
     Char_stream& wkl_stream = lk_scope.m_stream;
@@ -283,8 +284,8 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int l
     const int wkl_no_word_left = lk_candidate.m_no_word_left;
     const int wkl_no_word_right = lk_candidate.m_no_word_right;
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
-    Link_Word_Basis& wkl_word = *lk_scope.m_tables.Return_p_word(lk_no_word);
-    const int wkl_len_word = wkl_word.Ref_T_len_key();
+    const int wkl_no_word = lk_word.m_no_key;
+    const int wkl_len_word = lk_word.Ref_T_len_key();
 
     std::vector<Info_Bind>& wkl_made = lk_maker.m_made;
     const std::size_t wkl_made_first = wkl_made.size();
@@ -318,7 +319,7 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int l
         }
         const Stream_item& wkl_item_next_char = wkl_stream[wkl_index_next_char];
         wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
-        wkl_item_start.m_no_word_bind = lk_no_word;
+        wkl_item_start.m_no_word_bind = wkl_no_word;
 
         // Counted per document, and given to the word's pairs at once after the loop.
         const int wkl_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_index_position);
@@ -346,12 +347,12 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int l
             }
             if (wkl_sw_extend) {
                 wkl_extension_of[wkl_n] =
-                    Add_extension(wkl_item_after.m_no_word, lk_no_word, wkl_len_word, wkl_made,
+                    Add_extension(wkl_item_after.m_no_word, wkl_no_word, wkl_len_word, wkl_made,
                                   lk_maker.m_by_right, lk_candidate, lk_scope.m_tables);
             }
         }
     }
-    wkl_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size());
+    lk_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size());
     for (std::size_t wkl_i = wkl_made_first; wkl_i < wkl_made.size(); ++wkl_i)
         lk_maker.m_by_right[static_cast<std::size_t>(-wkl_made[wkl_i].m_no_word_right)] =
             Info_Bind_map::kNone;
@@ -466,9 +467,6 @@ void Merge_candidates(Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, Info_Bin
 
 namespace {
 
-// Below this many occurrences a length is bound on one core: a second thread is not worth its start.
-constexpr std::size_t kPositions_bind_split = 4096;
-
 // The key of the string lk_candidate makes, with this run's count: a pair already known (from the
 // dictionary) keeps its key, so counts accumulate over runs. 0 when the string table is full.
 int Key_of_bound(const Info_Bind& lk_candidate, Word_tables& lk_tables) {
@@ -494,77 +492,160 @@ void Step_depth(Info_Bind& lk_candidate) {
     }
 }
 
-// Binds every candidate of the length being worked and queues their extensions. The keys are made
-// first, in queue order, as one candidate at a time would make them. Then each candidate changes only
-// its own occurrences' items and word, and its extensions' occurrences go to its own stretch of the next
-// length's array (one place per occurrence), so a long length is bound in two halves on two cores, the
-// extensions joined in queue order. Answers 1 when the string table is full, 2 otherwise.
-int Bind_length(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue,
-                std::array<Extension_maker, 2>& lk_makers) {
-    const std::uint32_t wkl_first = lk_queue.Ref_index_head();
-    const std::uint32_t wkl_end = lk_queue.Ref_index_length_end();
-    std::vector<int> wkl_keys;
-    std::vector<std::uint32_t> wkl_next_first;  // per candidate, where its stretch of the next array starts
-    wkl_keys.reserve(wkl_end - wkl_first);
-    wkl_next_first.reserve(wkl_end - wkl_first);
-    int wkl_result = 2;
-    std::uint32_t wkl_stop = wkl_first;  // the candidates before it have a key
+// Binds the candidates of one length after another and queues their extensions. The keys are made in
+// queue order, as one candidate at a time would make them. Each candidate then changes only its own
+// occurrences' items and word, and its extensions' occurrences go to its own stretch of the next
+// length's array (a place per occurrence of the candidate). So a long length is cut into pieces of about
+// equal occurrences that two cores bind in turn, each piece once its keys are made, while the keys of the
+// later pieces are still being made; the pieces' extensions are queued in piece order.
+class Length_binder {
+public:
+    // Binds the length being worked; answers 1 when the string table is full, 2 otherwise.
+    int Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
+
+private:
+    // Below this many occurrences a length is one piece, bound on one core.
+    static constexpr std::size_t kPositions_split = 4096;
+    static constexpr std::uint32_t kPieces = 64;
+
+    // Makes the keys in queue order, letting the pieces go as their keys are all made.
+    int Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
+    // Each left part learns the strings built on it, in queue order. Only the lists of the left parts
+    // change, which binding does not read.
+    void Tell_left_parts(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
+    // Binds pieces not yet taken, in turn, until none is left.
+    void Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue, Extension_maker& lk_maker);
+
+    std::array<Extension_maker, 2> m_makers;
+    std::uint32_t m_first = 0;                   // queue index of the length's first candidate
+    std::vector<Link_Word_Basis*> m_words;       // per candidate, its string
+    std::vector<std::uint32_t> m_next_first;     // per candidate, where its stretch of the next array starts
+    std::vector<std::uint32_t> m_piece_end;      // per piece, the candidate after its last
+    std::vector<std::vector<Info_Bind>> m_made;  // per piece, the extensions kept
+    std::uint32_t* m_p_next = nullptr;           // the next length's array
+    // Candidates with their key, or m_words.size() + 1 once the keys are done: then m_cnt_stop
+    // candidates have one (fewer than all when the table filled).
+    std::atomic<std::uint32_t> m_cnt_keyed{0};
+    std::atomic<std::uint32_t> m_cnt_stop{0};
+    std::atomic<std::uint32_t> m_piece_next{0};  // the next piece to take
+};
+
+int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
+    m_first = lk_queue.Ref_index_head();
+    const std::uint32_t wkl_cnt = lk_queue.Ref_index_length_end() - m_first;
+    m_words.assign(wkl_cnt, nullptr);
+    m_next_first.resize(wkl_cnt);
     std::size_t wkl_cnt_positions = 0;
-    for (; wkl_stop < wkl_end; ++wkl_stop) {
-        Info_Bind& wkl_candidate = lk_queue[wkl_stop];
+    for (std::uint32_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+        m_next_first[wkl_i] = static_cast<std::uint32_t>(wkl_cnt_positions);
+        wkl_cnt_positions += lk_queue[m_first + wkl_i].m_cnt_position;
+    }
+    m_p_next = lk_queue.Open_next_positions(wkl_cnt_positions);
+    const std::uint32_t wkl_cnt_pieces = wkl_cnt_positions < kPositions_split ? 1 : kPieces;
+    m_piece_end.resize(wkl_cnt_pieces);
+    for (std::uint32_t wkl_piece = 0; wkl_piece + 1 < wkl_cnt_pieces; ++wkl_piece) {
+        const auto wkl_share =
+            static_cast<std::uint32_t>(wkl_cnt_positions * (wkl_piece + 1) / wkl_cnt_pieces);
+        m_piece_end[wkl_piece] = static_cast<std::uint32_t>(
+            std::lower_bound(m_next_first.begin(), m_next_first.end(), wkl_share) - m_next_first.begin());
+    }
+    m_piece_end.back() = wkl_cnt;
+    if (m_made.size() < wkl_cnt_pieces) m_made.resize(wkl_cnt_pieces);
+    m_cnt_keyed.store(0);
+    m_cnt_stop.store(wkl_cnt);
+    m_piece_next.store(0);
+
+    int wkl_result = 2;
+    if (wkl_cnt_pieces == 1) {
+        wkl_result = Make_keys(lk_scope, lk_queue);
+        Tell_left_parts(lk_scope, lk_queue);
+        Bind_pieces(lk_scope, lk_queue, m_makers[0]);
+    } else {
+        std::exception_ptr wkl_error_later;
+        std::thread wkl_bind_later([&] {
+            try {
+                Bind_pieces(lk_scope, lk_queue, m_makers[1]);
+            } catch (...) {
+                wkl_error_later = std::current_exception();
+            }
+        });
+        try {
+            wkl_result = Make_keys(lk_scope, lk_queue);
+            Tell_left_parts(lk_scope, lk_queue);
+            Bind_pieces(lk_scope, lk_queue, m_makers[0]);
+        } catch (...) {
+            // The other core must not be left waiting for keys.
+            m_cnt_keyed.store(wkl_cnt + 1);
+            m_cnt_keyed.notify_all();
+            wkl_bind_later.join();
+            throw;
+        }
+        wkl_bind_later.join();
+        if (wkl_error_later) std::rethrow_exception(wkl_error_later);
+    }
+    lk_queue.Pop_to(m_first + m_cnt_stop.load());
+    for (std::uint32_t wkl_piece = 0; wkl_piece < wkl_cnt_pieces; ++wkl_piece)
+        lk_queue.Append_made(m_made[wkl_piece]);
+    return wkl_result;
+}
+
+int Length_binder::Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
+    const auto wkl_cnt = static_cast<std::uint32_t>(m_words.size());
+    std::uint32_t wkl_piece = 0;
+    int wkl_result = 2;
+    std::uint32_t wkl_i = 0;
+    for (; wkl_i < wkl_cnt; ++wkl_i) {
+        Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
         Step_depth(wkl_candidate);
         const int wkl_no_word = Key_of_bound(wkl_candidate, lk_scope.m_tables);
         if (wkl_no_word == 0) {
             wkl_result = 1;
             break;
         }
-        wkl_keys.push_back(wkl_no_word);
-        wkl_next_first.push_back(static_cast<std::uint32_t>(wkl_cnt_positions));
-        wkl_cnt_positions += wkl_candidate.m_cnt_position;
-    }
-    std::uint32_t* const wkl_p_next = lk_queue.Open_next_positions(wkl_cnt_positions);
-    const auto Bind_from_to = [&](std::uint32_t lk_from, std::uint32_t lk_to, Extension_maker& lk_maker) {
-        lk_maker.Ref_made().clear();
-        for (std::uint32_t wkl_index = lk_from; wkl_index < lk_to; ++wkl_index) {
-            const Info_Bind& wkl_candidate = lk_queue[wkl_index];
-            Bind4_sub2(lk_scope, wkl_candidate, wkl_keys[wkl_index - wkl_first],
-                       lk_queue.Ref_positions(wkl_candidate), lk_queue.Ref_cnt_positions_from(wkl_candidate),
-                       wkl_p_next, wkl_next_first[wkl_index - wkl_first], lk_maker);
+        m_words[wkl_i] = lk_scope.m_tables.Return_p_word(wkl_no_word);
+        if (wkl_i + 1 == m_piece_end[wkl_piece]) {
+            m_cnt_keyed.store(wkl_i + 1, std::memory_order_release);
+            m_cnt_keyed.notify_all();
+            ++wkl_piece;
         }
-    };
-    // The later half starts at the first candidate past half the occurrences.
-    std::uint32_t wkl_mid = wkl_stop;
-    if (wkl_cnt_positions >= kPositions_bind_split) {
-        const auto wkl_it = std::lower_bound(wkl_next_first.begin(), wkl_next_first.end(),
-                                             static_cast<std::uint32_t>(wkl_cnt_positions / 2));
-        wkl_mid = wkl_first + static_cast<std::uint32_t>(wkl_it - wkl_next_first.begin());
     }
-    if (wkl_mid == wkl_stop) {
-        Bind_from_to(wkl_first, wkl_stop, lk_makers[0]);
-        lk_makers[1].Ref_made().clear();
-    } else {
-        std::exception_ptr wkl_error_later;
-        std::thread wkl_bind_later([&] {
-            try {
-                Bind_from_to(wkl_mid, wkl_stop, lk_makers[1]);
-            } catch (...) {
-                wkl_error_later = std::current_exception();
-            }
-        });
-        Bind_from_to(wkl_first, wkl_mid, lk_makers[0]);
-        wkl_bind_later.join();
-        if (wkl_error_later) std::rethrow_exception(wkl_error_later);
-    }
-    // Each left part learns the strings built on it, in queue order.
-    for (std::uint32_t wkl_index = wkl_first; wkl_index < wkl_stop; ++wkl_index) {
-        lk_scope.m_tables.Return_p_word(lk_queue[wkl_index].m_no_word_left)
-            ->Edit_lists()
-            .m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_index - wkl_first]);
-    }
-    lk_queue.Pop_to(wkl_stop);
-    lk_queue.Append_made(lk_makers[0].Ref_made());
-    lk_queue.Append_made(lk_makers[1].Ref_made());
+    m_cnt_stop.store(wkl_i);
+    m_cnt_keyed.store(wkl_cnt + 1, std::memory_order_release);
+    m_cnt_keyed.notify_all();
     return wkl_result;
+}
+
+void Length_binder::Tell_left_parts(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
+    const std::uint32_t wkl_cnt_stop = m_cnt_stop.load();
+    for (std::uint32_t wkl_i = 0; wkl_i < wkl_cnt_stop; ++wkl_i) {
+        lk_scope.m_tables.Return_p_word(lk_queue[m_first + wkl_i].m_no_word_left)
+            ->Edit_lists()
+            .m_T_list_no_word_refer_to.Add_once(m_words[wkl_i]->m_no_key);
+    }
+}
+
+void Length_binder::Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue,
+                                Extension_maker& lk_maker) {
+    const auto wkl_cnt_pieces = static_cast<std::uint32_t>(m_piece_end.size());
+    for (std::uint32_t wkl_piece = m_piece_next.fetch_add(1); wkl_piece < wkl_cnt_pieces;
+         wkl_piece = m_piece_next.fetch_add(1)) {
+        std::vector<Info_Bind>& wkl_made = lk_maker.Ref_made();
+        wkl_made.clear();
+        const std::uint32_t wkl_begin = wkl_piece == 0 ? 0 : m_piece_end[wkl_piece - 1];
+        std::uint32_t wkl_end = m_piece_end[wkl_piece];
+        for (std::uint32_t wkl_keyed = m_cnt_keyed.load(std::memory_order_acquire); wkl_keyed < wkl_end;
+             wkl_keyed = m_cnt_keyed.load(std::memory_order_acquire)) {
+            m_cnt_keyed.wait(wkl_keyed, std::memory_order_acquire);
+        }
+        wkl_end = std::min(wkl_end, m_cnt_stop.load());
+        for (std::uint32_t wkl_i = wkl_begin; wkl_i < wkl_end; ++wkl_i) {
+            const Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
+            Bind4_sub2(lk_scope, wkl_candidate, *m_words[wkl_i], lk_queue.Ref_positions(wkl_candidate),
+                       lk_queue.Ref_cnt_positions_from(wkl_candidate), m_p_next, m_next_first[wkl_i],
+                       lk_maker);
+        }
+        std::swap(wkl_made, m_made[wkl_piece]);
+    }
 }
 
 }  // namespace
@@ -661,10 +742,10 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     // Bind breadth first, a length at a time: extensions go to the end, so every string of one length is
     // bound before any longer one, and an extension has all its occurrences when its length is worked.
     const Bind_scope wkl_bind_scope{lk_stream, lk_bitset, lk_tables, lk_limit_bind, lk_limit_length_bind};
-    std::array<Extension_maker, 2> wkl_makers;
+    Length_binder wkl_binder;
     while (!wkl_queue.Is_empty()) {
         wkl_queue.Start_length_if_due();
-        if (Bind_length(wkl_bind_scope, wkl_queue, wkl_makers) == 1) return 1;
+        if (wkl_binder.Bind(wkl_bind_scope, wkl_queue) == 1) return 1;
     }
     return 2;
 }

@@ -185,8 +185,8 @@ public:
     std::vector<Info_Bind>& Ref_made() { return m_made; }
 
 private:
-    friend void Bind4_sub2(const Bind_scope&, const Info_Bind&, int, const std::uint32_t*, std::size_t,
-                           std::uint32_t*, std::uint32_t, Extension_maker&);
+    friend void Bind4_sub2(const Bind_scope&, const Info_Bind&, Link_Word_Basis&, const std::uint32_t*,
+                           std::size_t, std::uint32_t*, std::uint32_t, Extension_maker&);
     std::vector<Info_Bind> m_made;
     // Per single-character key (-key), the extension with that right key, kNone when none: every
     // extension of a candidate has the candidate as its left part, so the right key tells them apart.
@@ -196,11 +196,11 @@ private:
     std::vector<Document_count> m_counts;  // the occurrences per document, in stream order
 };
 
-// Binds lk_candidate (depth already stepped) as the string lk_no_word at its occurrences lk_p_positions
+// Binds lk_candidate (depth already stepped) as the string lk_word at its occurrences lk_p_positions
 // (lk_cnt_ahead of them readable, the candidate's own first, to be asked for ahead) and makes in lk_maker
 // the extensions that can reach the bind limit within the length limit, placing their occurrences in
 // lk_p_next from index lk_index_next on (room for one per occurrence of the candidate).
-void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, int lk_no_word,
+void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_Word_Basis& lk_word,
                 const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
                 std::uint32_t lk_index_next, Extension_maker& lk_maker);
 

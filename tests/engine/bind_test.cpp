@@ -421,7 +421,8 @@ TEST(BindDeathTest, InconsistentPositionStopsWithReport) {
     Recording_launcher wkl_launcher;
     Scoped_platform wkl_platform({nullptr, nullptr, &wkl_launcher, nullptr});
     EXPECT_EXIT(
-        Bind4_sub2(wkl_scope, wkl_candidate, wkl_no_word, wkl_positions, 2, wkl_next, 0, wkl_maker),
+        Bind4_sub2(wkl_scope, wkl_candidate, *wkl_bind.m_tables.Return_p_word(wkl_no_word), wkl_positions, 2,
+                   wkl_next, 0, wkl_maker),
         ::testing::ExitedWithCode(2),
         AllOf(HasSubstr("No_Char_Control::Bind4_sub2"),
               HasSubstr(
