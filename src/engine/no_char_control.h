@@ -62,7 +62,9 @@ private:
     int Run(Progress& lk_progress);
     int Stage_input(Progress& lk_progress);
     void Stage_check(Progress& lk_progress);
-    void Stage_lists(Progress& lk_progress);
+    // This run's record joins the history, which the lists and the dictionary both write.
+    void Add_history_record();
+    void Stage_lists();
     void Stage_dictionary(Progress& lk_progress);
     void Finish(Progress& lk_progress);
 

@@ -544,7 +544,8 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
 void File0_Class::Read_Write_int(int lk_direction, std::int32_t& lk_value, const char* lk_name_field) {
     std::uint32_t wkl_value = static_cast<std::uint32_t>(lk_value);
     Read_Write_int(lk_direction, wkl_value, lk_name_field);
-    lk_value = static_cast<std::int32_t>(wkl_value);
+    // A write leaves the field untouched: another thread may be reading the record meanwhile.
+    if (lk_direction == kDirection_read) lk_value = static_cast<std::int32_t>(wkl_value);
 }
 
 int File0_Class::Get_no_version_listed(int lk_direction, std::string_view lk_3_name_class, int lk_version) {

@@ -1,7 +1,10 @@
 #include "foundation/run_log.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include "foundation/error_report.h"
 #include "foundation/text_helpers.h"
@@ -14,6 +17,38 @@ namespace {
 
 Run_log g_log;
 Run_log_wide g_log_wide;
+
+// The entries of the thread that holds them (Log_hold), waiting for their turn.
+struct Held_entries {
+    std::mutex m_mutex;
+    std::atomic<bool> m_sw_holding{false};
+    std::thread::id m_thread;
+    std::string m_narrow;
+    std::u16string m_wide;
+};
+Held_entries g_held;
+
+// Takes an entry for the hold when the calling thread holds; false when it goes to the log.
+template <class Text>
+bool Hold_entry(const Text& lk_text, Text Held_entries::*lk_p_buffer) {
+    if (!g_held.m_sw_holding.load(std::memory_order_acquire)) return false;
+    const std::lock_guard wkl_lock(g_held.m_mutex);
+    if (!g_held.m_sw_holding.load(std::memory_order_relaxed) || g_held.m_thread != std::this_thread::get_id())
+        return false;
+    g_held.*lk_p_buffer += lk_text;
+    return true;
+}
+
+// Writes the held entries into the logs, holding nothing more.
+void Write_held_entries() {
+    const std::lock_guard wkl_lock(g_held.m_mutex);
+    g_held.m_sw_holding.store(false, std::memory_order_release);
+    if (!g_held.m_narrow.empty()) GLOBAL_p_log->Write(g_held.m_narrow);
+    if (!g_held.m_wide.empty()) GLOBAL_p_log_wide->Write(g_held.m_wide);
+    g_held.m_narrow.clear();
+    g_held.m_wide.clear();
+    Flush_run_logs();
+}
 
 }  // namespace
 
@@ -120,6 +155,7 @@ Log_entry::Log_entry(std::string_view marker, std::string_view function, std::so
 
 Log_entry::~Log_entry() {
     m_text += '\n';
+    if (Hold_entry(m_text, &Held_entries::m_narrow)) return;
     GLOBAL_p_log->Write(m_text);
     if (Log_entry_group::Flush_each_entry()) GLOBAL_p_log->Flush();
 }
@@ -136,12 +172,33 @@ Wide_log_entry& Wide_log_entry::operator<<(std::string_view bytes) {
 
 Wide_log_entry::~Wide_log_entry() {
     m_text += u'\n';
+    if (Hold_entry(m_text, &Held_entries::m_wide)) return;
     GLOBAL_p_log_wide->Write(m_text);
     if (Log_entry_group::Flush_each_entry()) GLOBAL_p_log_wide->Flush();
 }
 
 Log_entry_group::~Log_entry_group() {
     if (--ms_depth == 0) Flush_run_logs();
+}
+
+Log_hold::Log_hold() {
+    static const bool wkl_sw_registered = [] {
+        Add_flush_at_report(Write_held_entries);
+        return true;
+    }();
+    (void)wkl_sw_registered;
+    const std::lock_guard wkl_lock(g_held.m_mutex);
+    g_held.m_thread = std::this_thread::get_id();
+    g_held.m_sw_holding.store(true, std::memory_order_release);
+}
+
+void Log_hold::Stop_holding() {
+    const std::lock_guard wkl_lock(g_held.m_mutex);
+    g_held.m_sw_holding.store(false, std::memory_order_release);
+}
+
+void Log_hold::Write_held() {
+    Write_held_entries();
 }
 
 void Write_startup_entry(std::string_view function, std::source_location where) {

@@ -106,7 +106,24 @@ public:
     static bool Flush_each_entry() { return ms_depth == 0; }
 
 private:
-    static inline int ms_depth = 0;
+    static inline thread_local int ms_depth = 0;
+};
+
+// Holds back the entries that the thread making it writes, in both logs, while another thread's entries,
+// which belong before them, go straight to the logs. Write_held (or the end of the hold) puts them in
+// after those. One hold at a time. A report that ends the process writes the held entries first, so
+// none is lost.
+class Log_hold {
+public:
+    Log_hold();
+    ~Log_hold() { Write_held(); }
+    Log_hold(const Log_hold&) = delete;
+    Log_hold& operator=(const Log_hold&) = delete;
+
+    // The holding thread's entries go straight to the logs again; those held wait for Write_held.
+    void Stop_holding();
+    // Writes the held entries into the logs and stops holding.
+    void Write_held();
 };
 
 // One entry of Log101.txt, written with its line end and flushed when the object ends (or with its group).

@@ -150,6 +150,16 @@ TEST_F(NoCharControlTest, OutModeWritesTheNextVersionAndIsReadBackAlone) {
     EXPECT_EQ(m_texts.m_name_dictionary, "dicV0001.dat");
     EXPECT_TRUE(std::filesystem::exists(m_folder / "dicV0001.dat"));
     EXPECT_EQ(m_launcher.m_commands.back(), "START 作成Zelmora表V04.xlsm"_sj);
+    // The lists are written beside the dictionary, yet the log tells one stage after the other.
+    const std::string wkl_log_out = Cp932_to_utf8(m_folder.Read("Log101.txt"));
+    const std::size_t wkl_at_lists = wkl_log_out.find("Name     : WordHistoryA.txt");
+    const std::size_t wkl_at_stage_6 = wkl_log_out.find("第六段階　Excel Data　出力  経過時間");
+    const std::size_t wkl_at_dictionary = wkl_log_out.find("Name     : dicV0001.dat");
+    const std::size_t wkl_at_stage_7 = wkl_log_out.find("第七段階　dictionary process　  経過時間");
+    EXPECT_LT(wkl_at_lists, wkl_at_stage_6);
+    EXPECT_LT(wkl_at_stage_6, wkl_at_dictionary);
+    EXPECT_LT(wkl_at_dictionary, wkl_at_stage_7);
+    EXPECT_NE(wkl_at_stage_7, std::string::npos);
 
     // The read-dictionary request: every stage captioned (the checks with their two steps), no document
     // read, nothing bound.

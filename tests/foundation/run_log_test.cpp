@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "foundation/error_report.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
@@ -87,6 +90,42 @@ TEST_F(RunLogTest, StageTimeIsTruncatedToWholeSecondsAcrossTickWrap) {
               "(I) No_Char_Control::No_Char_Control " + std::to_string(line1) + " Bind処理  経過時間　 = 1分  1秒\r\n"_sj +
                   "(I) No_Char_Control::No_Char_Control " + std::to_string(line2) +
                   " 出力  経過時間　 = 0分  0秒\r\n"_sj);
+}
+
+// One thread's entries wait while another's, which belong before them, go straight to the logs.
+TEST_F(RunLogTest, HeldEntriesFollowThoseOfAnotherThread) {
+    {
+        Log_hold hold;
+        Log_entry(kMarker_info, "F") << " held";
+        Wide_log_entry(kMarker_info, "F") << u" held wide";
+        std::thread([] {
+            Log_entry(kMarker_info, "F") << " other";
+            Wide_log_entry(kMarker_info, "F") << u" other wide";
+        }).join();
+        EXPECT_EQ(m_folder.Read("Log101.txt").find(" held"), std::string::npos);
+        hold.Stop_holding();
+        Log_entry(kMarker_info, "F") << " between";
+    }
+    Log_entry(kMarker_info, "F") << " after";
+    const std::string narrow = m_folder.Read("Log101.txt");
+    EXPECT_LT(narrow.find(" other"), narrow.find(" between"));
+    EXPECT_LT(narrow.find(" between"), narrow.find(" held"));
+    EXPECT_LT(narrow.find(" held"), narrow.find(" after"));
+    const std::string wide = m_folder.Read("Log101Wide.txt");
+    EXPECT_LT(wide.find(" other wide"), wide.find(" held wide"));
+}
+
+TEST_F(RunLogTest, AReportWritesTheHeldEntriesBeforeTheProcessEnds) {
+    // Forked, so that the child writes the log of this folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Log_hold hold;
+            Log_entry(kMarker_info, "F") << " held";
+            Report_end("stop");
+        },
+        ::testing::ExitedWithCode(2), "");
+    EXPECT_NE(m_folder.Read("Log101.txt").find(" held\r\n"), std::string::npos);
 }
 
 TEST(RunLogClosedTest, WritesToAClosedLogGoNowhere) {
