@@ -8,6 +8,8 @@
 // The cases are one document and the given number; a list with commas in place of the number names the
 // cases exactly: 1,500,2000, or 2000, (the many-document case alone, for comparing builds).
 // Each KEY=VALUE sets one more ini.ini key for both cases, for example LimitLowerYureObject=30.
+// The result lists are written beside the dictionary: the lists' stage ends at once, and the
+// dictionary's time holds both.
 
 #include <sys/wait.h>
 #include <unistd.h>
