@@ -297,6 +297,16 @@ TEST(BindTest, FullStringTableEndsThePass) {
     Scoped_platform wkl_platform({&wkl_run.m_clock, nullptr, &wkl_run.m_launcher, &wkl_dialogs});
     EXPECT_EQ(wkl_run.Run(wkl_bind, 2, 10, kAll_one, kSw_off), 1);
     EXPECT_EQ(wkl_bind.Bound().size(), 1u);
+
+    // A text long enough to be bound on two cores fills the table in the middle of a length: the
+    // pieces past the last key must not wait for keys that never come.
+    std::mt19937 wkl_random(7);
+    std::u16string wkl_text(20000, u' ');
+    for (char16_t& wkl_char : wkl_text) wkl_char = u"あいう漢"[wkl_random() % 4];
+    Bind_stream wkl_long(40);
+    wkl_long.Append({wkl_text});
+    EXPECT_EQ(wkl_run.Run(wkl_long, 2, 10, kAll_one, kSw_off), 1);
+    EXPECT_EQ(wkl_long.Bound().size(), 39u);
 }
 
 class BindMainLogTest : public ::testing::Test {
