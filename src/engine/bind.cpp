@@ -651,7 +651,8 @@ void Length_binder::Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_
 }  // namespace
 
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
-          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables) {
+          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables,
+          std::uint32_t* lk_p_candidate_of) {
     // The stream notes a bound string's length in 16 bits; the settings allow far less.
     if (lk_limit_length_bind < 0 || static_cast<std::size_t>(lk_limit_length_bind) > kLen_bound_max) {
         Report_end(Form_named_int(Report_site("No_Char_Control::Bind4"), " limit length bind error ",
@@ -668,13 +669,14 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     // second lookup. A long stream is walked in two halves on two cores and the halves joined.
     wkl_queue.Reserve_positions(wkl_size);
     const std::size_t wkl_cnt_pairs = wkl_size - 1;
-    std::optional<Candidate_of> wkl_candidate_of(std::in_place, wkl_cnt_pairs);
+    std::optional<Candidate_of> wkl_candidate_of;
+    if (lk_p_candidate_of == nullptr) lk_p_candidate_of = wkl_candidate_of.emplace(wkl_cnt_pairs).data();
     const Collect_scope wkl_scope{lk_stream, lk_bitset, wkl_sw_kugiri, lk_kugiri, lk_tables};
     std::size_t wkl_mid = wkl_cnt_pairs;  // where the later half starts; none when walked at once
     // Per candidate of the earlier half, its occurrences there: the later half's go after them.
     std::vector<std::uint32_t> wkl_cnt_earlier;
     if (wkl_cnt_pairs < kPairs_collect_split) {
-        Collect_candidates(wkl_scope, 0, wkl_cnt_pairs, wkl_queue, wkl_map, wkl_candidate_of->data());
+        Collect_candidates(wkl_scope, 0, wkl_cnt_pairs, wkl_queue, wkl_map, lk_p_candidate_of);
     } else {
         wkl_mid = wkl_cnt_pairs / 2;
         Info_Bind_queue wkl_later;
@@ -684,26 +686,26 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
             std::thread wkl_walk_later([&] {
                 try {
                     Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later,
-                                       wkl_candidate_of->data());
+                                       lk_p_candidate_of);
                 } catch (...) {
                     wkl_error_later = std::current_exception();
                 }
             });
-            Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, wkl_candidate_of->data());
+            Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, lk_p_candidate_of);
             wkl_walk_later.join();
             if (wkl_error_later) std::rethrow_exception(wkl_error_later);
         }
         wkl_cnt_earlier.resize(wkl_queue.Ref_index_end());
         for (std::uint32_t wkl_j = 0; wkl_j < wkl_queue.Ref_index_end(); ++wkl_j)
             wkl_cnt_earlier[wkl_j] = wkl_queue[wkl_j].m_cnt_position;
-        Merge_candidates(wkl_queue, wkl_map, wkl_later, wkl_mid, wkl_cnt_pairs, wkl_candidate_of->data());
+        Merge_candidates(wkl_queue, wkl_map, wkl_later, wkl_mid, wkl_cnt_pairs, lk_p_candidate_of);
     }
     wkl_map.Release();
     // Prune, then place the occurrences of the candidates kept, each in stream order; the two halves on
     // two cores when collected so.
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
-    const std::uint32_t* const wkl_p_candidate_of = wkl_candidate_of->data();
+    const std::uint32_t* const wkl_p_candidate_of = lk_p_candidate_of;
     // Hands lk_put(queue index, position) the occurrences of kept candidates in [lk_begin, lk_end).
     const auto Place = [&](std::size_t lk_begin, std::size_t lk_end, auto lk_put) {
         for (std::size_t wkl_i = lk_begin; wkl_i < lk_end; ++wkl_i) {
@@ -770,6 +772,9 @@ void Keep_stream_text_only(Char_stream& lk_stream, const Word_tables& lk_tables)
 int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
               Word_tables& lk_tables, Progress& lk_progress, Stage_timer& lk_timer) {
     lk_progress.Post_caption("第三段階 (1) - (Bind処理) / 第七段階"_sj);
+    // The candidate of each position, for every pass: its pages are made resident by the first pass only.
+    std::optional<Candidate_of> wkl_candidate_of;
+    if (lk_stream.Size() >= 2) wkl_candidate_of.emplace(lk_stream.Size() - 1);
     for (int wkl_no_group = 1; wkl_no_group <= 7; ++wkl_no_group) {
         int wkl_bitset = 0;
         for (const Group_line& wkl_line : Ref_group_lines()) {
@@ -781,10 +786,12 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
         if (wkl_bitset == 0) continue;
         Log_entry(kMarker_settings, kFunction_Bind_Main) << " wkl_bitset　    : "_sj << Bits_text(wkl_bitset);
         if (Bind4(lk_settings.m_limit_bind, lk_stream, wkl_bitset, lk_settings.m_limit_length_bind, lk_kugiri,
-                  lk_settings.m_sw_kugiri_string, lk_tables) == 1) {
+                  lk_settings.m_sw_kugiri_string, lk_tables,
+                  wkl_candidate_of ? wkl_candidate_of->data() : nullptr) == 1) {
             return 1;
         }
     }
+    wkl_candidate_of.reset();
     // Every string has all its documents now.
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_tables.m_p_table_Link_2_Word;
     for (int wkl_key = 1; wkl_key <= wkl_table_2.m_index_last; ++wkl_key)

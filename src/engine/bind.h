@@ -205,8 +205,11 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
                 std::uint32_t lk_index_next, Extension_maker& lk_maker);
 
 // One pass over the kinds of lk_bitset: collect, prune and bind. Answers 1 when the string table is full.
+// lk_p_candidate_of is room for an entry per neighbouring pair of the stream that the passes share (its
+// pages stay resident from pass to pass); none: the pass takes its own.
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
-          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables);
+          const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables,
+          std::uint32_t* lk_p_candidate_of = nullptr);
 
 // Replaces the items of lk_stream by their characters (Char_stream::Keep_text_only); nothing when it was
 // done already.
