@@ -396,7 +396,7 @@ bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int l
 }
 
 // The candidate of each position of a pass. The collect walks write every entry, so the array is not
-// filled first: its pages are first touched by the walks, on both cores.
+// filled first: its pages are first touched by the walks, on both cores, and then serve every later pass.
 class Candidate_of {
 public:
     explicit Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {}
@@ -574,7 +574,8 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
             Tell_left_parts(lk_scope, lk_queue);
             Bind_pieces(lk_scope, lk_queue, m_makers[0]);
         } catch (...) {
-            // The other core must not be left waiting for keys.
+            // The other core must neither wait for keys nor bind a candidate without one.
+            m_cnt_stop.store(0);
             m_cnt_keyed.store(wkl_cnt + 1);
             m_cnt_keyed.notify_all();
             wkl_bind_later.join();
@@ -705,11 +706,10 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     // two cores when collected so.
     const std::vector<std::uint32_t>& wkl_remap =
         wkl_queue.Remove_below(0, lk_limit_bind, lk_limit_length_bind);
-    const std::uint32_t* const wkl_p_candidate_of = lk_p_candidate_of;
     // Hands lk_put(queue index, position) the occurrences of kept candidates in [lk_begin, lk_end).
     const auto Place = [&](std::size_t lk_begin, std::size_t lk_end, auto lk_put) {
         for (std::size_t wkl_i = lk_begin; wkl_i < lk_end; ++wkl_i) {
-            const std::uint32_t wkl_candidate = wkl_p_candidate_of[wkl_i];
+            const std::uint32_t wkl_candidate = lk_p_candidate_of[wkl_i];
             if (wkl_candidate == Info_Bind_map::kNone) continue;
             const std::uint32_t wkl_index = wkl_remap[wkl_candidate];
             if (wkl_index != Info_Bind_map::kNone) lk_put(wkl_index, static_cast<std::uint32_t>(wkl_i));
