@@ -15,6 +15,7 @@
 #include "engine/defines.h"
 #include "foundation/error_report.h"
 #include "platform/code_page.h"
+#include "platform/page_warmer.h"
 
 namespace tavrik {
 namespace {
@@ -396,10 +397,13 @@ bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int l
 }
 
 // The candidate of each position of a pass. The collect walks write every entry, so the array is not
-// filled first: its pages are first touched by the walks, on both cores, and then serve every later pass.
+// filled first; its pages are made resident at once instead of faulted in by the walks on two cores,
+// which kept the second core's half several times as long. One array can serve every pass.
 class Candidate_of {
 public:
-    explicit Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {}
+    explicit Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {
+        Make_resident(m_p, m_cnt * sizeof(std::uint32_t));
+    }
     Candidate_of(const Candidate_of&) = delete;
     Candidate_of& operator=(const Candidate_of&) = delete;
     ~Candidate_of() { Allocator().deallocate(m_p, m_cnt); }

@@ -34,7 +34,23 @@ void Change_memory_map_rarely() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
+// Asks the kernel to make the pages of [lk_p_begin, lk_p_end) resident as a write would; answers
+// madvise's result. madvise wants a page-aligned start; the page holding the start is part of the range
+// anyway.
+int Populate(char* lk_p_begin, char* lk_p_end) {
+    const auto wkl_page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto wkl_begin = reinterpret_cast<std::uintptr_t>(lk_p_begin) & ~(wkl_page - 1);
+    const auto wkl_end = reinterpret_cast<std::uintptr_t>(lk_p_end);
+    return madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
+
+void Make_resident(void* lk_p_begin, std::size_t lk_bytes) {
+    if (lk_bytes == 0) return;
+    char* const wkl_p_begin = static_cast<char*>(lk_p_begin);
+    Populate(wkl_p_begin, wkl_p_begin + lk_bytes);
+}
 
 Page_warmer& Page_warmer::Shared() {
     // Never destroyed: the thread runs until the process ends, and a forked child has no thread to join.
@@ -97,12 +113,7 @@ void Page_warmer::Run() {
         m_requests.pop_front();
         const Range wkl_step = m_current;
         wkl_lock.unlock();
-        // madvise wants a page-aligned start; the page holding the start is part of the range anyway.
-        const auto wkl_page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto wkl_begin = reinterpret_cast<std::uintptr_t>(wkl_step.m_p_begin) & ~(wkl_page - 1);
-        const auto wkl_end = reinterpret_cast<std::uintptr_t>(wkl_step.m_p_end);
-        const int wkl_result =
-            madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_POPULATE_WRITE);
+        const int wkl_result = Populate(wkl_step.m_p_begin, wkl_step.m_p_end);
         const int wkl_errno = errno;
         wkl_lock.lock();
         if (wkl_result != 0 && wkl_errno == EINVAL) {

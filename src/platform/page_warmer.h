@@ -19,6 +19,12 @@
 
 namespace tavrik {
 
+// Makes the pages of [lk_p_begin, lk_p_begin + lk_bytes) resident now, on the calling thread, as a first
+// write would, in one request: a block about to be written all over by two threads costs far less so
+// than in page faults on the way, most of all on the second thread. Private anonymous memory only; where
+// the kernel cannot do it nothing happens.
+void Make_resident(void* lk_p_begin, std::size_t lk_bytes);
+
 class Page_warmer {
 public:
     // The one warmer of the process; its thread starts with the first request.

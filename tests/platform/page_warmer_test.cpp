@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
 namespace {
@@ -47,6 +48,23 @@ TEST(PageWarmerTest, LeavesTheContentsAsTheFillerWroteThem) {
         const unsigned char wkl_expected = wkl_i < 3 * wkl_quarter ? Pattern(wkl_i) : 0;
         ASSERT_EQ(wkl_map.m_p[wkl_i], wkl_expected) << wkl_i;
     }
+}
+
+// Made resident at once from an unaligned start: every page of the range is in memory, and still zero.
+TEST(PageWarmerTest, MakeResidentBringsInEveryPageOfTheRange) {
+    Mapping wkl_probe;
+    ASSERT_NE(wkl_probe.m_p, MAP_FAILED);
+    if (madvise(wkl_probe.m_p, kBytes, 23 /* MADV_POPULATE_WRITE */) != 0)
+        GTEST_SKIP() << "the kernel does not populate on request";
+    Mapping wkl_map;
+    ASSERT_NE(wkl_map.m_p, MAP_FAILED);
+    const std::size_t wkl_page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    Make_resident(wkl_map.m_p + wkl_page + 3, kBytes - wkl_page - 3);
+    std::vector<unsigned char> wkl_resident(kBytes / wkl_page);
+    ASSERT_EQ(mincore(wkl_map.m_p, kBytes, wkl_resident.data()), 0);
+    for (std::size_t wkl_i = 1; wkl_i < wkl_resident.size(); ++wkl_i)
+        ASSERT_EQ(wkl_resident[wkl_i] & 1, 1) << "page " << wkl_i;
+    for (std::size_t wkl_i = 0; wkl_i < kBytes; wkl_i += 4093) ASSERT_EQ(wkl_map.m_p[wkl_i], 0) << wkl_i;
 }
 
 // A child forked after the thread started has no thread: its requests must neither hang nor crash it.
