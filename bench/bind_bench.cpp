@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,6 @@
 #include "engine/document_reader.h"
 #include "engine/frequencies.h"
 #include "engine/kugirikan.h"
-#include "platform/huge_page_allocator.h"
 #include "platform/platform.h"
 #include "read_corpus.h"
 
@@ -130,18 +130,17 @@ Result Run_bind(const Document_list& lk_documents) {
     const Linkage_Common& settings = corpus.settings;
     const auto start = std::chrono::steady_clock::now();
     // As a run binds: the passes share the candidate of each position.
-    const std::size_t cnt_pairs = corpus.stream.Size() - 1;
-    std::uint32_t* const candidate_of = Huge_page_allocator<std::uint32_t>().allocate(cnt_pairs);
+    std::optional<Candidate_of> candidate_of(std::in_place, corpus.stream.Size() - 1);
     for (int group = 1; group <= 7; ++group) {
         const int bitset = Bitset_of_group(settings, group);
         if (bitset == 0) continue;
         if (Bind4(settings.m_limit_bind, corpus.stream, bitset, settings.m_limit_length_bind, kugiri,
-                  settings.m_sw_kugiri_string, corpus.tables, candidate_of) == 1) {
+                  settings.m_sw_kugiri_string, corpus.tables, candidate_of->data()) == 1) {
             std::fprintf(stderr, "string table full\n");
             std::_Exit(1);
         }
     }
-    Huge_page_allocator<std::uint32_t>().deallocate(candidate_of, cnt_pairs);
+    candidate_of.reset();
     auto mark = std::chrono::steady_clock::now();
     result.m_seconds = std::chrono::duration<double>(mark - start).count();
     result.m_peak_kib = Peak_kib();

@@ -396,29 +396,14 @@ bool Is_pair_candidate(const Char_stream& lk_stream, std::size_t lk_index, int l
     return true;
 }
 
-// The candidate of each position of a pass. The collect walks write every entry, so the array is not
-// filled first; its pages are made resident at once instead of faulted in by the walks on two cores,
-// which kept the second core's half several times as long. One array can serve every pass.
-class Candidate_of {
-public:
-    explicit Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {
-        Make_resident(m_p, m_cnt * sizeof(std::uint32_t));
-    }
-    Candidate_of(const Candidate_of&) = delete;
-    Candidate_of& operator=(const Candidate_of&) = delete;
-    ~Candidate_of() { Allocator().deallocate(m_p, m_cnt); }
-    std::uint32_t* data() { return m_p; }
-
-private:
-    using Allocator = Huge_page_allocator<std::uint32_t>;
-    std::size_t m_cnt;
-    std::uint32_t* m_p;
-};
-
 // Below this many pairs a pass is collected in one walk: a second thread is not worth its start.
 constexpr std::size_t kPairs_collect_split = 4096;
 
 }  // namespace
+
+Candidate_of::Candidate_of(std::size_t lk_cnt) : m_cnt(lk_cnt), m_p(Allocator().allocate(lk_cnt)) {
+    Make_resident(m_p, m_cnt * sizeof(std::uint32_t));
+}
 
 void Collect_candidates(const Collect_scope& lk_scope, std::size_t lk_begin, std::size_t lk_end,
                         Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, std::uint32_t* lk_p_candidate_of) {

@@ -204,9 +204,26 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
                 const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
                 std::uint32_t lk_index_next, Extension_maker& lk_maker);
 
+// The candidate of each position of a pass (Info_Bind_map::kNone: none), one entry per neighbouring pair of
+// the stream. The collect walks write every entry, so the array is not filled first; its pages are made
+// resident at once instead of faulted in by the walks on two cores, which kept the second core's half
+// several times as long. One array can serve every pass.
+class Candidate_of {
+public:
+    explicit Candidate_of(std::size_t lk_cnt);
+    Candidate_of(const Candidate_of&) = delete;
+    Candidate_of& operator=(const Candidate_of&) = delete;
+    ~Candidate_of() { Allocator().deallocate(m_p, m_cnt); }
+    std::uint32_t* data() { return m_p; }
+
+private:
+    using Allocator = Huge_page_allocator<std::uint32_t>;
+    std::size_t m_cnt;
+    std::uint32_t* m_p;
+};
+
 // One pass over the kinds of lk_bitset: collect, prune and bind. Answers 1 when the string table is full.
-// lk_p_candidate_of is room for an entry per neighbouring pair of the stream that the passes share (its
-// pages stay resident from pass to pass); none: the pass takes its own.
+// lk_p_candidate_of is a Candidate_of the passes share; none: the pass takes its own.
 int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit_length_bind,
           const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables,
           std::uint32_t* lk_p_candidate_of = nullptr);
