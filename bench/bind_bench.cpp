@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "corpus.h"
-#include "engine/bind.h"
-#include "engine/document_reader.h"
-#include "engine/frequencies.h"
-#include "engine/kugirikan.h"
+#include "engine/bind/bind.h"
+#include "engine/input/document_reader.h"
+#include "engine/bind/frequencies.h"
+#include "engine/bind/kugirikan.h"
 #include "platform/platform.h"
 #include "read_corpus.h"
 

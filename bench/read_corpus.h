@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/document_reader.h"
+#include "engine/input/document_reader.h"
 #include "platform/platform.h"
 
 namespace tavrik {

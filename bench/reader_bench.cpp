@@ -16,7 +16,7 @@
 #include <string>
 
 #include "corpus.h"
-#include "engine/document_reader.h"
+#include "engine/input/document_reader.h"
 #include "platform/platform.h"
 
 namespace tavrik {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "corpus.h"
-#include "engine/key_list.h"
-#include "engine/pair_map.h"
-#include "engine/word_tables.h"
+#include "engine/model/key_list.h"
+#include "engine/model/pair_map.h"
+#include "engine/model/word_tables.h"
 
 namespace tavrik {
 namespace {

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "corpus.h"
-#include "engine/bind.h"
-#include "engine/document_reader.h"
-#include "engine/frequencies.h"
-#include "engine/kugirikan.h"
-#include "engine/result_lists.h"
-#include "engine/yure.h"
+#include "engine/bind/bind.h"
+#include "engine/input/document_reader.h"
+#include "engine/bind/frequencies.h"
+#include "engine/bind/kugirikan.h"
+#include "engine/output/result_lists.h"
+#include "engine/checks/yure.h"
 #include "platform/platform.h"
 #include "read_corpus.h"
 

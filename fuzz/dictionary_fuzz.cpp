@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/dictionary.h"
+#include "engine/output/dictionary.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // start-up value, and the run settings record the requests fill from them. Texts are code page 932.
 #pragma once
 
-#include "engine/linkage_common.h"
+#include "engine/model/linkage_common.h"
 
 namespace tavrik {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/defines.h"
+#include "engine/model/defines.h"
 #include "engine/no_char_control.h"
 #include "foundation/format.h"
 #include "platform/code_page.h"

@@ -3,11 +3,11 @@
 #include <exception>
 #include <thread>
 
-#include "engine/bind.h"
-#include "engine/dictionary.h"
-#include "engine/frequencies.h"
-#include "engine/links.h"
-#include "engine/result_lists.h"
+#include "engine/bind/bind.h"
+#include "engine/output/dictionary.h"
+#include "engine/bind/frequencies.h"
+#include "engine/bind/links.h"
+#include "engine/output/result_lists.h"
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "foundation/format.h"

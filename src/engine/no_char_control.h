@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/char_stream.h"
-#include "engine/check_kousei.h"
-#include "engine/dictionary.h"
-#include "engine/document_collection.h"
-#include "engine/file_bunsyou.h"
-#include "engine/history.h"
-#include "engine/input_stage.h"
-#include "engine/linkage_common.h"
+#include "engine/model/char_stream.h"
+#include "engine/checks/check_kousei.h"
+#include "engine/output/dictionary.h"
+#include "engine/input/document_collection.h"
+#include "engine/input/file_bunsyou.h"
+#include "engine/output/history.h"
+#include "engine/input/input_stage.h"
+#include "engine/model/linkage_common.h"
 #include "engine/progress.h"
-#include "engine/word_tables.h"
-#include "engine/yure.h"
+#include "engine/model/word_tables.h"
+#include "engine/checks/yure.h"
 #include "foundation/run_log.h"
 #include "foundation/t_list.h"
 

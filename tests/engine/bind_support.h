@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bind.h"
+#include "engine/bind/bind.h"
 
 namespace tavrik::testing {
 

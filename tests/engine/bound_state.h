@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/char_stream.h"
-#include "engine/defines.h"
-#include "engine/word_tables.h"
+#include "engine/model/char_stream.h"
+#include "engine/model/defines.h"
+#include "engine/model/word_tables.h"
 #include "platform/platform.h"
 
 namespace tavrik {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/dictionary.h"
+#include "engine/output/dictionary.h"
 #include "foundation/run_log.h"
 #include "foundation/warning.h"
 #include "platform/code_page.h"

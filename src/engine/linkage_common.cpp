@@ -1,1 +1,0 @@
-#include "engine/linkage_common.h"

@@ -1,0 +1,76 @@
+// The result lists of a run: tab-separated code page 932 texts that the workbooks read. Their file names,
+// columns and formula fragments are fixed by those workbooks.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/model/char_stream.h"
+#include "engine/output/history.h"
+#include "engine/model/linkage_common.h"
+#include "engine/model/word_tables.h"
+#include "engine/checks/yure.h"
+#include "foundation/record.h"
+#include "foundation/t_list.h"
+
+namespace tavrik {
+
+// What the list writers read: the run settings, the character stream, the word tables, the run history
+// and the notation variations.
+struct Result_sources {
+    const Linkage_Common& m_common;
+    const Char_stream& m_stream;
+    Word_tables& m_tables;                  // array prints fill word texts on the way
+    T_List<class_History>& m_list_history;  // oldest run first
+    Yure_list* m_p_list_yure = nullptr;     // sorted pairs; none: the list is printed empty
+};
+
+// One word of a link cell: its key and its text in mode 1.
+struct Link_entry {
+    int m_no_key = 0;
+    std::string m_text;
+};
+
+// The selection value of Hantei_print: 1 for the IN/OUT dictionary, 2 for cumulative output, 4 for
+// full display.
+int Return_select_print(const Linkage_Common& lk_common);
+
+// Word_text_function over a Word_tables handed as lk_p9_void (lk_p10_void is the same object).
+std::string Return_word_text_tables(const void* lk_p9_void, const void* lk_p10_void, int lk_no_word,
+                                    int lk_mode);
+
+// The pass of a list print: both table pointers on lk_tables, the output kind and the selection value.
+Print_pass Make_print_pass(const Linkage_Common& lk_common, const Word_tables& lk_tables);
+
+// The derived and the containing set of lk_word, each in first-insertion order, every key once.
+void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tables,
+                       std::vector<int>& lk_out_hasei, std::vector<int>& lk_out_ganyu);
+
+// Ascending unsigned byte order of the texts by the exchange sort: for each entry, every later entry
+// with a smaller text is swapped with it. Not stable.
+void Sort_link_exchange(std::vector<Link_entry>& lk_entries);
+
+// The order Sort_link_exchange gives, in n log n when the texts are all distinct.
+void Sort_link_entries(std::vector<Link_entry>& lk_entries);
+
+// A link cell: empty for no entry, else "=" and the entries joined by "&char(10)&", each as a quoted
+// key (unsigned, width 5) and <text>.
+std::string Form_link_cell(const std::vector<Link_entry>& lk_entries);
+
+// The two link cells of lk_word with their counts, each value followed by a tab.
+void Put_link_group(std::ostream& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables);
+
+// Writes result list lk_1_function (1 input items, 2 single characters, 3 bound words, 4 the stream
+// as one line, 5 notation variations, 6 run history) into lk_2_stream with LF line ends. Other numbers end
+// the process with a report.
+int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sources& lk_sources);
+
+// Opens lk_2_name_file in text mode (LF becomes CR LF), writes list lk_1_function and closes it.
+int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Result_sources& lk_sources);
+
+// Writes into the current folder: kind 1 the lists of a run and the history list, kinds 2 and 3 the
+// history list alone. Other kinds end the process with a report. Answers 1.
+int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources);
+
+}  // namespace tavrik

@@ -1,0 +1,218 @@
+#include "converter/document_converter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/input/document_collection.h"
+#include "foundation/run_log.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
+#include "support/temp_folder.h"
+
+namespace tavrik {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+// What letter.docx and the sheets of book.xlsx hold (see tests/data/documents/make_fixtures.py).
+const std::string kLetter =
+    "吾輩は猫である。\r\n名前は\tまだ無い。\r\nどこで生れたか\r\n\r\n項目\t内容\r\n猫\t名無し\r\n黒い\r\n"
+    "追加吾輩\r\nA B\r\n";
+const std::string kSheet_cover = "売上報告\t\t2024\r\n\r\n\t注記\r\n";
+const std::string kSheet_data = "東京\tTRUE\r\n合計\t12.5\r\n";
+
+fs::path Fixture(const std::string& lk_name) {
+    return fs::path(TAVRIK_TEST_DATA) / "documents" / lk_name;
+}
+
+// Works in a fresh folder with the run logs open; messages are recorded, never shown.
+class DocumentConverterTest : public ::testing::Test {
+protected:
+    DocumentConverterTest()
+        : m_in_folder(m_folder.Path()), m_platform({nullptr, nullptr, &m_launcher, &m_dialogs}) {
+        Open_run_logs();
+    }
+    ~DocumentConverterTest() override { Close_run_logs(); }
+
+    // NameFile.txt as the collection writes it, for a document in the test folder.
+    void Hand_over(const std::string& lk_name_utf8, const std::string& lk_no_process) const {
+        m_folder.Write(kName_file_name_file, m_folder.Path().string() + "/\r\n" +
+                                                 Utf8_to_cp932(lk_name_utf8) + "\r\n" + lk_no_process +
+                                                 "\r\n");
+    }
+    void Copy_fixture(const std::string& lk_fixture, const std::string& lk_name_utf8) const {
+        fs::copy_file(Fixture(lk_fixture), m_folder / lk_name_utf8);
+    }
+    // The working files written, by name (UTF-8).
+    std::vector<std::string> Working_files() const {
+        std::vector<std::string> wkl_names;
+        std::error_code wkl_ignored;
+        for (const auto& wkl_entry : fs::directory_iterator(m_folder / kName_folder_from_tool, wkl_ignored)) {
+            wkl_names.push_back(wkl_entry.path().filename().string());
+        }
+        std::sort(wkl_names.begin(), wkl_names.end());
+        return wkl_names;
+    }
+    std::string Working(const std::string& lk_name_utf8) const {
+        return m_folder.Read(std::string(kName_folder_from_tool) + "/" + lk_name_utf8);
+    }
+
+    testing::Temp_folder m_folder;
+    testing::Current_folder_guard m_in_folder;
+    Recording_launcher m_launcher;
+    Scripted_dialogs m_dialogs;
+    Scoped_platform m_platform;
+};
+
+TEST_F(DocumentConverterTest, WordDocumentBecomesOneWorkingFileInTheRunsEncoding) {
+    std::string wkl_utf16 = "\xFF\xFE";
+    for (const char16_t wkl_unit : Utf8_to_utf16(kLetter)) {
+        wkl_utf16 += static_cast<char>(wkl_unit & 0xFF);
+        wkl_utf16 += static_cast<char>(wkl_unit >> 8);
+    }
+    const struct {
+        int m_code_char;
+        std::string m_bytes;
+    } wkl_cases[] = {
+        {kCode_utf8, kLetter},
+        {kCode_shift_jis, Utf8_to_cp932(kLetter)},
+        {kCode_utf16, wkl_utf16},
+    };
+    Copy_fixture("letter.docx", "手紙.docx");
+    Hand_over("手紙.docx", "0007");
+    for (const auto& wkl_case : wkl_cases) {
+        Convert_document(Parsed_command::kConvert_word, {wkl_case.m_code_char, ""});
+        EXPECT_THAT(Working_files(), ElementsAre("手紙.docx_0007.txt")) << wkl_case.m_code_char;
+        EXPECT_EQ(Working("手紙.docx_0007.txt"), wkl_case.m_bytes) << wkl_case.m_code_char;
+    }
+    EXPECT_TRUE(m_dialogs.m_shown.empty());
+    EXPECT_THAT(m_folder.Read("Log101.txt"),
+                HasSubstr(" 作業ファイルを作成しました : DirectoryFromTool/手紙.docx_0007.txt"_sj));
+}
+
+TEST_F(DocumentConverterTest, EverySheetBecomesAWorkingFileInWorkbookOrder) {
+    Copy_fixture("book.xlsx", "book.xlsx");
+    Hand_over("book.xlsx", "0012");
+    Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, ""});
+
+    EXPECT_THAT(Working_files(),
+                ElementsAre("book.xlsx_00121.txt", "book.xlsx_00122.txt", "book.xlsx_00123.txt"));
+    EXPECT_EQ(Working("book.xlsx_00121.txt"), kSheet_cover);
+    EXPECT_EQ(Working("book.xlsx_00122.txt"), kSheet_data);
+    EXPECT_EQ(Working("book.xlsx_00123.txt"), "");
+    EXPECT_TRUE(m_dialogs.m_shown.empty());
+}
+
+TEST_F(DocumentConverterTest, UnreadableDocumentIsNamedAndLeavesNoWorkingFile) {
+    const struct {
+        const char* m_fixture;
+        const char* m_name;
+        Parsed_command::Kind m_kind;
+        const char* m_reason;
+    } wkl_cases[] = {
+        {"damaged.docx", "damaged.docx", Parsed_command::kConvert_word, "Not a zip archive"},
+        // The first sheet reads well; nothing of the workbook may remain.
+        {"broken_sheet.xlsx", "broken_sheet.xlsx", Parsed_command::kConvert_excel,
+         "xl/worksheets/sheet2.xml"},
+        {"letter.docx", "letter.xlsx", Parsed_command::kConvert_excel,
+         "word/document.xml is not an Excel workbook"},
+    };
+    for (const auto& wkl_case : wkl_cases) {
+        m_dialogs.m_shown.clear();
+        Copy_fixture(wkl_case.m_fixture, wkl_case.m_name);
+        Hand_over(wkl_case.m_name, "0001");
+        Convert_document(wkl_case.m_kind, {kCode_utf8, ""});
+
+        EXPECT_TRUE(Working_files().empty()) << wkl_case.m_name;
+        ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_name;
+        EXPECT_THAT(m_dialogs.m_shown[0].m_text,
+                    AllOf(HasSubstr("「" + (m_folder / wkl_case.m_name).string() + "」 を読み取れません。"),
+                          HasSubstr(wkl_case.m_reason)))
+            << wkl_case.m_name;
+    }
+    EXPECT_THAT(m_folder.Read("Log101.txt"), HasSubstr("(I-W) Convert_document "));
+}
+
+// A stand-in for LibreOffice: writes its arguments one per line to args.txt, and unless told to fail
+// puts letter.docx in the output folder under the document's name.
+void Write_fake_office(const fs::path& lk_path, bool lk_sw_fail) {
+    std::ofstream wkl_script(lk_path);
+    wkl_script << "#!/bin/sh\n"
+               << "printf '%s\\n' \"$@\" > '" << (lk_path.parent_path() / "args.txt").string() << "'\n";
+    if (lk_sw_fail) {
+        wkl_script << "exit 1\n";
+    } else {
+        wkl_script
+            << "out=''; prev=''; last=''\n"
+            << "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; last=\"$a\"; done\n"
+            << "base=$(basename \"$last\")\n"
+            << "cp '" << Fixture("letter.docx").string() << "' \"$out/${base%.*}.docx\"\n";
+    }
+    wkl_script.close();
+    fs::permissions(lk_path, fs::perms::owner_all);
+}
+
+TEST_F(DocumentConverterTest, OtherFormatsGoThroughLibreOfficeWithTheNameAsOneArgument) {
+    const fs::path wkl_office = m_folder / "office";
+    Write_fake_office(wkl_office, false);
+    m_folder.Write("a & b.doc", "old format");
+    Hand_over("a & b.doc", "0003");
+    Convert_document(Parsed_command::kConvert_word, {kCode_utf8, wkl_office.string()});
+
+    EXPECT_TRUE(m_dialogs.m_shown.empty());
+    EXPECT_THAT(Working_files(), ElementsAre("a & b.doc_0003.txt"));
+    EXPECT_EQ(Working("a & b.doc_0003.txt"), kLetter);
+    const std::string wkl_args = m_folder.Read("args.txt");
+    EXPECT_THAT(wkl_args, AllOf(HasSubstr("--headless\n--norestore\n--convert-to\ndocx\n--outdir\n"),
+                                HasSubstr("\n" + (m_folder / "a & b.doc").string() + "\n")));
+    EXPECT_TRUE(wkl_args.starts_with("-env:UserInstallation=file:///")) << wkl_args;
+}
+
+TEST_F(DocumentConverterTest, OtherFormatsWithoutAWorkingLibreOfficeAreNamedAndSkipped) {
+    const fs::path wkl_failing = m_folder / "failing";
+    Write_fake_office(wkl_failing, true);
+    const struct {
+        std::string m_office;
+        const char* m_message;
+    } wkl_cases[] = {
+        {(m_folder / "not-installed").string(), "LibreOffice が必要ですが、見つかりません。"},
+        {wkl_failing.string(), " を LibreOffice で変換できませんでした。"},
+    };
+    m_folder.Write("old.xls", "old format");
+    Hand_over("old.xls", "0001");
+    for (const auto& wkl_case : wkl_cases) {
+        m_dialogs.m_shown.clear();
+        Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, wkl_case.m_office});
+        EXPECT_TRUE(Working_files().empty()) << wkl_case.m_office;
+        ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_office;
+        EXPECT_THAT(
+            m_dialogs.m_shown[0].m_text,
+            AllOf(HasSubstr("「" + (m_folder / "old.xls").string() + "」"), HasSubstr(wkl_case.m_message)));
+    }
+}
+
+TEST_F(DocumentConverterTest, WorkingFileOfANameWithoutItsMarkStillSuitsTheCleanUp) {
+    Copy_fixture("letter.docx", "MEMO.DOCX");
+    Hand_over("MEMO.DOCX", "0001");
+    Convert_document(Parsed_command::kConvert_word, {kCode_utf8, ""});
+
+    EXPECT_THAT(Working_files(), ElementsAre("MEMO.DOCX.doc_0001.txt"));
+    int wkl_no_process = 0;
+    int wkl_no_sheet = -1;
+    Separate_no_process_no_sheet("DirectoryFromTool/MEMO.DOCX.doc_0001.txt", wkl_no_process, wkl_no_sheet);
+    EXPECT_EQ(wkl_no_process, 1);
+    EXPECT_EQ(wkl_no_sheet, 0);
+    EXPECT_EQ(Delete_file(kName_folder_from_tool), 2);
+    EXPECT_TRUE(Working_files().empty());
+}
+
+}  // namespace
+}  // namespace tavrik
