@@ -11,15 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/requests.h"
+#include "app/run.h"
 #include "app/settings_file.h"
 #include "cli/console_progress.h"
 #include "cli/init_command.h"
 #include "cli/run_summary.h"
-#include "engine/no_char_control.h"
-#include "foundation/error_report.h"
-#include "foundation/run_log.h"
-#include "foundation/warning.h"
+#include "foundation/codes.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
@@ -27,6 +24,7 @@ namespace tavrik {
 namespace {
 
 constexpr std::string_view kVersion = "tavrik 0.2.0\n";
+constexpr int kCnt_top_summary = 20;  // bound strings the summary lists
 
 constexpr std::string_view kUsage =
     "usage: tavrik COMMAND [OPTIONS]\n"
@@ -85,81 +83,6 @@ struct Cli_options {
     std::vector<Ini_override> m_overrides;
 };
 
-// Anything written to the terminal while a progress line is running ends that line first.
-class Suspending_dialogs final : public Dialogs {
-public:
-    Suspending_dialogs(Dialogs& lk_dialogs, Console_progress*& lk_p_progress)
-        : m_dialogs(lk_dialogs), m_p_progress(lk_p_progress) {}
-    int Show(const Message_box& lk_box) override {
-        if (m_p_progress != nullptr) m_p_progress->Suspend();
-        return m_dialogs.Show(lk_box);
-    }
-
-private:
-    Dialogs& m_dialogs;
-    Console_progress*& m_p_progress;
-};
-
-class Suspending_launcher final : public Launcher {
-public:
-    Suspending_launcher(std::unique_ptr<Launcher> lk_launcher, Console_progress*& lk_p_progress)
-        : m_launcher(std::move(lk_launcher)), m_p_progress(lk_p_progress) {}
-    void Run_command(const std::string& lk_command) override {
-        if (m_p_progress != nullptr) m_p_progress->Suspend();
-        m_launcher->Run_command(lk_command);
-    }
-
-private:
-    std::unique_ptr<Launcher> m_launcher;
-    Console_progress*& m_p_progress;
-};
-
-// The services of the command line, alive while the command runs.
-class Cli_platform {
-public:
-    Cli_platform(const Cli_options& lk_options, std::ostream& lk_out, std::ostream& lk_err)
-        : m_console_dialogs(std::cin, lk_err, isatty(STDIN_FILENO) == 1, lk_options.m_yes),
-          m_dialogs(m_console_dialogs, m_p_progress) {
-        std::unique_ptr<Launcher> wkl_launcher;
-        if (lk_options.m_open) {
-            wkl_launcher = std::make_unique<Desktop_launcher>();
-        } else {
-            wkl_launcher = std::make_unique<Headless_launcher>(lk_out);
-        }
-        m_launcher = std::make_unique<Suspending_launcher>(std::move(wkl_launcher), m_p_progress);
-        m_scope = std::make_unique<Scoped_platform>(Platform{nullptr, nullptr, m_launcher.get(), &m_dialogs});
-    }
-
-    Console_progress* m_p_progress = nullptr;
-
-private:
-    Console_dialogs m_console_dialogs;
-    Suspending_dialogs m_dialogs;
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<Scoped_platform> m_scope;
-};
-
-// The logs and the warning list of one command, as the main screen opens them at start-up.
-class Run_session {
-public:
-    Run_session() {
-        Open_run_logs();
-        Write_startup_entry("CTavrikDlg::CTavrikDlg");
-        m_warning.open("Warning.txt");
-        GLOBAL_p_Warning = &m_warning;
-    }
-    ~Run_session() {
-        m_warning.close();
-        GLOBAL_p_Warning = nullptr;
-        Close_run_logs();
-    }
-    Run_session(const Run_session&) = delete;
-    Run_session& operator=(const Run_session&) = delete;
-
-private:
-    Warning m_warning;
-};
-
 // Parses the options of run and read-dictionary; answers 1 after naming a bad argument, else 2.
 int Parse_run_options(int lk_argc, const char* const* lk_argv, int lk_first, std::string_view lk_command,
                       Cli_options& lk_options, std::ostream& lk_err) {
@@ -211,49 +134,38 @@ int Parse_run_options(int lk_argc, const char* const* lk_argv, int lk_first, std
     return 2;
 }
 
-// The command ends right after its run: the run's tables (tens of millions of slots at the largest) go
-// with the process at once instead of slot by slot. A run kept before is freed then (tests run the
-// command many times in one process); the holder itself is never destroyed.
-void Keep_until_exit(std::unique_ptr<No_Char_Control> lk_p_run) {
-#ifdef __SANITIZE_ADDRESS__
-    // The leak checker does not scan the tables' mapped slots and would take the blocks they hold for
-    // leaks: a checked build frees the run here.
-    lk_p_run.reset();
-#else
-    static auto* const ms_p_kept = new std::unique_ptr<No_Char_Control>;
-    *ms_p_kept = std::move(lk_p_run);
-#endif
-}
-
 // tavrik run / tavrik read-dictionary in the current folder.
 int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::ostream& lk_out,
                 std::ostream& lk_err) {
-    Cli_platform wkl_platform(lk_options, lk_out, lk_err);
-    const Run_session wkl_session;
+    Console_dialogs wkl_dialogs(std::cin, lk_err, isatty(STDIN_FILENO) == 1, lk_options.m_yes);
+    const Scoped_platform wkl_scope(Platform{nullptr, nullptr, nullptr, &wkl_dialogs});
+    const Program_logs wkl_logs;
 
     Main_settings wkl_settings;
     const bool wkl_sw_ini_found = std::filesystem::exists(kName_file_ini);
     Ini_file wkl_ini;
     wkl_ini.Load(kName_file_ini);
     std::string wkl_error;
-    if (Read_ini_file(wkl_settings, wkl_ini, lk_options.m_overrides, wkl_error) == 1) {
+    if (Read_ini_file(wkl_settings, wkl_ini, lk_options.m_overrides, wkl_error) == kStop) {
         lk_err << "tavrik: " << wkl_error << "\n";
         return 1;
     }
     Check_coded_settings(wkl_settings);
 
     Console_progress wkl_progress(lk_err, isatty(STDERR_FILENO) == 1, wkl_settings.m_interval_timer);
-    wkl_platform.m_p_progress = &wkl_progress;
-    std::unique_ptr<No_Char_Control> wkl_run;
-    const Start_run wkl_start_run = [&wkl_run, &wkl_progress](Linkage_Common& lk_common) {
-        wkl_run.reset();
-        wkl_run = std::make_unique<No_Char_Control>(0, lk_common, wkl_progress);
-        return wkl_run->Ref_no_stage();
-    };
-    const Request_result wkl_result = lk_sw_dictionary_only ? Request_read_dictionary(wkl_settings, wkl_start_run)
-                                                            : Request_process(wkl_settings, wkl_start_run);
+    Run_services wkl_services;
+    wkl_services.m_p_dialogs = &wkl_dialogs;
+    wkl_services.m_p_progress = &wkl_progress;
+    wkl_services.m_launch_mode = lk_options.m_open ? Launch_mode::kDesktop : Launch_mode::kHeadless;
+    wkl_services.m_p_out = &lk_out;
+    // Anything written to the terminal while a progress line is running ends that line first.
+    wkl_services.m_before_output = [&wkl_progress] { wkl_progress.Suspend(); };
+
+    Run_host wkl_host;
+    const Run_result wkl_result =
+        wkl_host.Run(lk_sw_dictionary_only ? Request_kind::kRead_dictionary : Request_kind::kProcess, wkl_settings,
+                     wkl_services, kCnt_top_summary);
     wkl_progress.Close();
-    wkl_platform.m_p_progress = nullptr;
 
     if (!wkl_result.m_started) {
         lk_err << "tavrik: nothing was run (see the message above); ini.ini and the dictionaries are unchanged\n";
@@ -263,15 +175,15 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
         }
         return 1;
     }
-    if (wkl_result.m_sw_complete != 1) {
-        lk_err << "tavrik: the run ended at stage " << wkl_result.m_result_run
+    if (!wkl_result.m_complete) {
+        lk_err << "tavrik: the run ended at stage " << wkl_result.m_no_stage
                << " of 7 (see the message above); no dictionary was written and ini.ini is unchanged\n";
         return 1;
     }
     if (!lk_options.m_no_save) Write_ini_file(wkl_settings);
-    Print_run_summary(*wkl_run, lk_out);
+    Print_run_summary(wkl_result, lk_out);
     if (!lk_options.m_no_save) lk_out << "  settings saved:     ini.ini\n";
-    Keep_until_exit(std::move(wkl_run));
+    wkl_host.Keep_until_exit();
     return 0;
 }
 

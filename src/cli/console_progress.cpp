@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "engine/no_char_control.h"
 #include "foundation/format.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/progress.h"
+#include "app/run.h"
 
 namespace tavrik {
 

@@ -4,11 +4,11 @@
 
 #include <ostream>
 
+#include "app/run.h"
+
 namespace tavrik {
 
-class No_Char_Control;
-
-// Writes the summary of lk_run in UTF-8; lk_cnt_top bound strings are listed, most frequent first.
-void Print_run_summary(const No_Char_Control& lk_run, std::ostream& lk_out, int lk_cnt_top = 20);
+// Writes the summary of lk_result in UTF-8.
+void Print_run_summary(const Run_result& lk_result, std::ostream& lk_out);
 
 }  // namespace tavrik

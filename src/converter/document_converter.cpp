@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,11 @@ namespace fs = std::filesystem;
 constexpr int kLimit_sheet = 999;
 
 // ---- messages --------------------------------------------------------------------------------------
+
+// What every failed conversion ends with: the run stops, so no document is recorded as processed
+// whose text was never read.
+constexpr std::string_view kText_stop =
+    "処理を中止しました。文書を直すか、処理対象のフォルダから外してから、もう一度実行してください。";
 
 // A message for the user (UTF-8), also kept in the run log.
 void Tell_user(const std::string& lk_text_utf8) {
@@ -633,8 +639,8 @@ std::optional<fs::path> Convert_with_office(const fs::path& lk_source, const std
     if (!wkl_office) {
         Tell_user(Quoted(lk_name_document) +
                   " は .docx / .xlsx 以外の形式（.doc、.xls など）です。この形式の変換には LibreOffice "
-                  "が必要ですが、見つかりません。LibreOffice をインストールしてから実行し直してください。"
-                  "この文書は読み込まれません。");
+                  "が必要ですが、見つかりません。LibreOffice をインストールしてから実行し直すか、.docx / .xlsx "
+                  "で保存し直してください。処理を中止しました。");
         return std::nullopt;
     }
     const fs::path wkl_out = lk_folder / "out";
@@ -654,7 +660,7 @@ std::optional<fs::path> Convert_with_office(const fs::path& lk_source, const std
     }
     if (!wkl_sw_ran || !wkl_package) {
         Tell_user(Quoted(lk_name_document) +
-                  " を LibreOffice で変換できませんでした。この文書は読み込まれません。");
+                  " を LibreOffice で変換できませんでした。" + std::string(kText_stop));
         return std::nullopt;
     }
     return wkl_package;
@@ -714,22 +720,23 @@ bool Write_working_file(const std::string& lk_name_file, const std::string& lk_b
 
 }  // namespace
 
-void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options) {
-    if (lk_1_kind != Parsed_command::kConvert_word && lk_1_kind != Parsed_command::kConvert_excel) return;
+bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options) {
+    if (lk_1_kind != Parsed_command::kConvert_word && lk_1_kind != Parsed_command::kConvert_excel) return false;
     const bool wkl_sw_word = lk_1_kind == Parsed_command::kConvert_word;
 
     const std::optional<Name_file_lines> wkl_lines = Read_name_file();
     if (!wkl_lines) {
         Tell_user(
             std::string(kName_file_name_file) +
-            " がないか、内容（フォルダ、ファイル名、処理番号）が正しくありません。文書を変換できません。");
-        return;
+            " がないか、内容（フォルダ、ファイル名、処理番号）が正しくありません。文書を変換できません。" +
+            std::string(kText_stop));
+        return false;
     }
     const std::string wkl_name_document = wkl_lines->m_folder + wkl_lines->m_name;
     const fs::path wkl_source = Native_path(wkl_name_document);
     if (Get_platform().m_p_files->Kind_file(wkl_name_document) != kFile_regular) {
-        Tell_user(Quoted(wkl_name_document) + " が見つかりません。この文書は読み込まれません。");
-        return;
+        Tell_user(Quoted(wkl_name_document) + " が見つかりません。" + std::string(kText_stop));
+        return false;
     }
 
     // Holds the package LibreOffice makes until its text has been read.
@@ -739,12 +746,13 @@ void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& l
         wkl_folder.emplace();
         if (wkl_folder->Path().empty()) {
             Tell_user(Quoted(wkl_name_document) +
-                      " を変換する作業フォルダを作れません。この文書は読み込まれません。");
-            return;
+                      " を変換する作業フォルダを作れません。一時フォルダ（TMPDIR）に書き込めるか確かめてください。"
+                      "処理を中止しました。");
+            return false;
         }
         const std::optional<fs::path> wkl_converted = Convert_with_office(
             wkl_source, wkl_name_document, wkl_sw_word ? "docx" : "xlsx", lk_2_options, wkl_folder->Path());
-        if (!wkl_converted) return;
+        if (!wkl_converted) return false;
         wkl_package_path = *wkl_converted;
     }
 
@@ -760,8 +768,17 @@ void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& l
     if (!wkl_sw_read) {
         Tell_user(Quoted(wkl_name_document) + " を読み取れません。ファイルが壊れているか、" +
                   (wkl_sw_word ? "Word 文書" : "Excel ブック") +
-                  "の形式ではありません。この文書は読み込まれません。\n" + " (" + wkl_reason + ")");
-        return;
+                  "の形式ではありません。" + std::string(kText_stop) + "\n (" + wkl_reason + ")");
+        return false;
+    }
+    const bool wkl_sw_text =
+        std::any_of(wkl_texts.begin(), wkl_texts.end(), [](const std::u16string& lk_text) {
+            return lk_text.find_first_not_of(u"\t\r\n ") != std::u16string::npos;
+        });
+    if (!wkl_sw_text) {
+        Tell_user(Quoted(wkl_name_document) + " には読み取れる文字がありません" +
+                  (wkl_sw_word ? "。" : "（文字の入ったシートがありません）。") + std::string(kText_stop));
+        return false;
     }
     if (wkl_cnt_sheet_all > kLimit_sheet) {
         Tell_user(Quoted(wkl_name_document) + " のシートが " + std::to_string(wkl_cnt_sheet_all) +
@@ -780,18 +797,20 @@ void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& l
             wkl_stem + (wkl_sw_word ? std::string() : std::to_string(wkl_i + 1)) + ".txt";
         if (!Write_working_file(wkl_name_working,
                                 Encode_working_text(wkl_texts[wkl_i], lk_2_options.m_code_char_input))) {
-            Tell_user("作業ファイル " + Quoted(wkl_name_working) + " を書き込めません。" +
-                      Quoted(wkl_name_document) + " の文書は一部または全部が読み込まれません。");
-            return;
+            Tell_user("作業ファイル " + Quoted(wkl_name_working) + " を書き込めません。ディスクの空きと " +
+                      std::string(kName_folder_from_tool) + " の書き込み権限を確かめてください。" +
+                      Quoted(wkl_name_document) + " は読み込まれず、処理を中止しました。");
+            return false;
         }
         Log_entry(kMarker_file, "Convert_document")
             << " 作業ファイルを作成しました : "_sj << wkl_name_working;
     }
+    return true;
 }
 
 Launcher::Converter Make_document_converter(Converter_options lk_options) {
     return [wkl_options = std::move(lk_options)](Parsed_command::Kind lk_1_kind) {
-        Convert_document(lk_1_kind, wkl_options);
+        return Convert_document(lk_1_kind, wkl_options);
     };
 }
 

@@ -7,7 +7,8 @@
 // .docx and .xlsx packages (and their macro and template variants) are read directly: paragraphs and
 // rows become lines, table and sheet cells are separated by TAB. Any other format (.doc, .xls, ...) is
 // first turned into .docx or .xlsx by LibreOffice run headless, when it is installed. A document that
-// cannot be read gets a message naming it, and the run goes on without its text.
+// cannot be read, or holds no text, gets a message naming it and saying what to do, and the conversion
+// answers false: the run stops before it records a document whose text it never read.
 #pragma once
 
 #include <string>
@@ -25,8 +26,9 @@ struct Converter_options {
 };
 
 // Converts the document named in NameFile.txt of the current folder; lk_1_kind tells whether it is
-// a Word document or an Excel workbook (other kinds do nothing). Problems are messages, never reports.
-void Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options);
+// a Word document or an Excel workbook (other kinds answer false). Problems are messages, never reports;
+// answers whether the working files were written.
+bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options);
 
 // The converter to install with Launcher::Set_converter for a run with these options.
 Launcher::Converter Make_document_converter(Converter_options lk_options);

@@ -23,10 +23,6 @@
 
 namespace tavrik {
 
-// The end marker: the caption posted after the last stage of a finished run. The progress display never
-// draws it; it only closes the time of the last stage.
-const std::string& Caption_end_marker();
-
 class No_Char_Control {
 public:
     // Runs the request described by lk_2_common (lk_1_reserved is always 0). On return

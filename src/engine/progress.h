@@ -14,6 +14,10 @@ public:
     virtual void Post_caption(const std::string& lk_caption) = 0;
 };
 
+// The caption posted after the last stage of a finished run. A progress display never draws it; it only
+// closes the time of the last stage.
+const std::string& Caption_end_marker();
+
 // Tests: keeps every caption in order.
 class Recording_progress final : public Progress {
 public:

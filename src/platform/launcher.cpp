@@ -83,6 +83,12 @@ Parsed_command Parse_command(const std::string& command) {
     return {Parsed_command::kOpen_document, std::string(rest)};
 }
 
+std::string Launcher::File_to_show(const std::string& target) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(Native_path(target), ignored)) return target;
+    return m_stand_in ? m_stand_in(target) : std::string();
+}
+
 Desktop_launcher::Desktop_launcher() : m_start(Start_detached) {}
 
 void Desktop_launcher::Run_command(const std::string& command) {
@@ -92,11 +98,12 @@ void Desktop_launcher::Run_command(const std::string& command) {
         return;
     }
     if (parsed.m_target.empty()) return;
+    std::string file = parsed.m_target;
     if (Is_workbook(parsed.m_target)) {
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(Native_path(parsed.m_target), ignored)) return;
+        file = File_to_show(parsed.m_target);
+        if (file.empty()) return;
     }
-    m_start("xdg-open", {Viewer_argument(parsed.m_target)});  // its result is never looked at
+    m_start("xdg-open", {Viewer_argument(file)});  // its result is never looked at
 }
 
 void Headless_launcher::Run_command(const std::string& command) {
@@ -104,6 +111,13 @@ void Headless_launcher::Run_command(const std::string& command) {
     if (parsed.m_kind == Parsed_command::kConvert_word || parsed.m_kind == Parsed_command::kConvert_excel) {
         Run_converter(parsed.m_kind);
         return;
+    }
+    if (Is_workbook(parsed.m_target)) {
+        const std::string file = File_to_show(parsed.m_target);
+        if (!file.empty() && file != parsed.m_target) {
+            m_out << "written: " << Cp932_to_utf8(file) << "\n" << std::flush;
+            return;
+        }
     }
     // Flushed at once: an error report may end the process right after this command.
     m_out << "not opened: " << Cp932_to_utf8(parsed.m_target) << "\n" << std::flush;

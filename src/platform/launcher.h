@@ -27,7 +27,12 @@ Parsed_command Parse_command(const std::string& command);
 
 class Launcher {
 public:
-    using Converter = std::function<void(Parsed_command::Kind)>;
+    // Converts the document named in NameFile.txt; answers false when it could not (the converter has told
+    // the user why).
+    using Converter = std::function<bool(Parsed_command::Kind)>;
+    // Does the job of a workbook that is not in the current folder: answers the file (code page 932) to
+    // open or name in its place, or empty when there is nothing to show.
+    using Stand_in = std::function<std::string(const std::string& workbook)>;
 
     virtual ~Launcher() = default;
     // Issues one command (code page 932 text). Conversions return when done; every other command returns
@@ -35,14 +40,23 @@ public:
     virtual void Run_command(const std::string& command) = 0;
     // The built-in document converter that stands in for the conversion workbooks.
     void Set_converter(Converter converter) { m_converter = std::move(converter); }
+    void Set_stand_in(Stand_in stand_in) { m_stand_in = std::move(stand_in); }
+    // Conversions asked for that gave no text: a failed conversion, or no converter at all.
+    int Cnt_conversion_failed() const { return m_cnt_conversion_failed; }
 
 protected:
     void Run_converter(Parsed_command::Kind kind) {
-        if (m_converter) m_converter(kind);
+        if (!m_converter || !m_converter(kind)) Add_conversion_failed();
     }
+    void Add_conversion_failed() { ++m_cnt_conversion_failed; }
+    // The file to show for target: the workbook itself when it lies in the current folder, else what the
+    // stand-in made, else empty.
+    std::string File_to_show(const std::string& target);
 
 private:
     Converter m_converter;
+    Stand_in m_stand_in;
+    int m_cnt_conversion_failed = 0;
 };
 
 // Tests: keeps every command text in order and runs nothing.
@@ -68,7 +82,8 @@ private:
 };
 
 // The command line: conversions run; instead of opening anything it writes "not opened: X" (UTF-8) to
-// the given stream, so the user knows what the desktop would have shown.
+// the given stream, so the user knows what the desktop would have shown; a file a stand-in made in a
+// missing workbook's place is named as "written: X".
 class Headless_launcher final : public Launcher {
 public:
     explicit Headless_launcher(std::ostream& out) : m_out(out) {}

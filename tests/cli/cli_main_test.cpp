@@ -1,6 +1,5 @@
 #include "cli/cli_main.h"
 #include "cli/console_progress.h"
-#include "engine/no_char_control.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"

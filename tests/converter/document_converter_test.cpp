@@ -89,7 +89,7 @@ TEST_F(DocumentConverterTest, WordDocumentBecomesOneWorkingFileInTheRunsEncoding
     Copy_fixture("letter.docx", "手紙.docx");
     Hand_over("手紙.docx", "0007");
     for (const auto& wkl_case : wkl_cases) {
-        Convert_document(Parsed_command::kConvert_word, {wkl_case.m_code_char, ""});
+        EXPECT_TRUE(Convert_document(Parsed_command::kConvert_word, {wkl_case.m_code_char, ""}));
         EXPECT_THAT(Working_files(), ElementsAre("手紙.docx_0007.txt")) << wkl_case.m_code_char;
         EXPECT_EQ(Working("手紙.docx_0007.txt"), wkl_case.m_bytes) << wkl_case.m_code_char;
     }
@@ -101,7 +101,7 @@ TEST_F(DocumentConverterTest, WordDocumentBecomesOneWorkingFileInTheRunsEncoding
 TEST_F(DocumentConverterTest, EverySheetBecomesAWorkingFileInWorkbookOrder) {
     Copy_fixture("book.xlsx", "book.xlsx");
     Hand_over("book.xlsx", "0012");
-    Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, ""});
+    EXPECT_TRUE(Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, ""}));
 
     EXPECT_THAT(Working_files(),
                 ElementsAre("book.xlsx_00121.txt", "book.xlsx_00122.txt", "book.xlsx_00123.txt"));
@@ -124,18 +124,22 @@ TEST_F(DocumentConverterTest, UnreadableDocumentIsNamedAndLeavesNoWorkingFile) {
          "xl/worksheets/sheet2.xml"},
         {"letter.docx", "letter.xlsx", Parsed_command::kConvert_excel,
          "word/document.xml is not an Excel workbook"},
+        // Well formed, but nothing to read: a run must not record it as read.
+        {"blank_book.xlsx", "blank_book.xlsx", Parsed_command::kConvert_excel,
+         "」 には読み取れる文字がありません（文字の入ったシートがありません）。"},
     };
     for (const auto& wkl_case : wkl_cases) {
         m_dialogs.m_shown.clear();
         Copy_fixture(wkl_case.m_fixture, wkl_case.m_name);
         Hand_over(wkl_case.m_name, "0001");
-        Convert_document(wkl_case.m_kind, {kCode_utf8, ""});
+        EXPECT_FALSE(Convert_document(wkl_case.m_kind, {kCode_utf8, ""})) << wkl_case.m_name;
 
         EXPECT_TRUE(Working_files().empty()) << wkl_case.m_name;
         ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_name;
         EXPECT_THAT(m_dialogs.m_shown[0].m_text,
-                    AllOf(HasSubstr("「" + (m_folder / wkl_case.m_name).string() + "」 を読み取れません。"),
-                          HasSubstr(wkl_case.m_reason)))
+                    AllOf(HasSubstr("「" + (m_folder / wkl_case.m_name).string() + "」"),
+                          HasSubstr(wkl_case.m_reason),
+                          HasSubstr("処理を中止しました。文書を直すか、処理対象のフォルダから外してから")))
             << wkl_case.m_name;
     }
     EXPECT_THAT(m_folder.Read("Log101.txt"), HasSubstr("(I-W) Convert_document "));
@@ -176,7 +180,7 @@ TEST_F(DocumentConverterTest, OtherFormatsGoThroughLibreOfficeWithTheNameAsOneAr
     EXPECT_TRUE(wkl_args.starts_with("-env:UserInstallation=file:///")) << wkl_args;
 }
 
-TEST_F(DocumentConverterTest, OtherFormatsWithoutAWorkingLibreOfficeAreNamedAndSkipped) {
+TEST_F(DocumentConverterTest, OtherFormatsWithoutAWorkingLibreOfficeAreNamedAndFail) {
     const fs::path wkl_failing = m_folder / "failing";
     Write_fake_office(wkl_failing, true);
     const struct {
@@ -190,7 +194,7 @@ TEST_F(DocumentConverterTest, OtherFormatsWithoutAWorkingLibreOfficeAreNamedAndS
     Hand_over("old.xls", "0001");
     for (const auto& wkl_case : wkl_cases) {
         m_dialogs.m_shown.clear();
-        Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, wkl_case.m_office});
+        EXPECT_FALSE(Convert_document(Parsed_command::kConvert_excel, {kCode_utf8, wkl_case.m_office}));
         EXPECT_TRUE(Working_files().empty()) << wkl_case.m_office;
         ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_office;
         EXPECT_THAT(

@@ -174,7 +174,7 @@ TEST(DesktopLauncherTest, OpensDocumentsAndPresentWorkbooksWithXdgOpen) {
             return true;
         });
         int conversions = 0;
-        launcher.Set_converter([&](Parsed_command::Kind) { ++conversions; });
+        launcher.Set_converter([&](Parsed_command::Kind) { ++conversions; return true; });
         launcher.Run_command(one.m_command);
 
         std::vector<std::vector<std::string>> expected;
@@ -189,7 +189,7 @@ TEST(DesktopLauncherTest, ConversionsRunTheConverterAndOpenNothing) {
     int starts = 0;
     Desktop_launcher launcher(
         [&](const std::string&, const std::vector<std::string>&) { return ++starts > 0; });
-    launcher.Set_converter([&](Parsed_command::Kind kind) { converted.push_back(kind); });
+    launcher.Set_converter([&](Parsed_command::Kind kind) { converted.push_back(kind); return true; });
     launcher.Run_command("作成TextFromWord.docm"_sj);
     launcher.Run_command("作成TextFromExcel.xlsm"_sj);
     EXPECT_EQ(converted, (std::vector{Parsed_command::kConvert_word, Parsed_command::kConvert_excel}));
@@ -216,7 +216,7 @@ TEST(HeadlessLauncherTest, RunsConversionsAndNamesWhatItDidNotOpen) {
     std::ostringstream out;
     Headless_launcher launcher(out);
     std::vector<Parsed_command::Kind> converted;
-    launcher.Set_converter([&](Parsed_command::Kind kind) { converted.push_back(kind); });
+    launcher.Set_converter([&](Parsed_command::Kind kind) { converted.push_back(kind); return true; });
 
     for (const std::string& command :
          {"START notepad Log101.txt"_sj, "作成TextFromWord.docm"_sj, "start notepad.exe 結果 & rm.txt"_sj,

@@ -246,13 +246,21 @@ int Set_reading_list(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_
         wkl_table_no_base.push_back(wkl_no_base);
         switch (wkl_kind) {
             case kKind_word:
+            case kKind_excel: {
                 Write_name_file(wkl_name_file_CString, wkl_no_process, lk_2_suffix_file);
-                Get_platform().m_p_launcher->Run_command("作成TextFromWord.docm"_sj);
+                Launcher& wkl_launcher = *Get_platform().m_p_launcher;
+                const int wkl_cnt_failed = wkl_launcher.Cnt_conversion_failed();
+                wkl_launcher.Run_command(wkl_kind == kKind_word ? "作成TextFromWord.docm"_sj
+                                                                : "作成TextFromExcel.xlsm"_sj);
+                // The converter has told the user why; a document whose text was not read must not
+                // go on to be recorded as processed.
+                if (wkl_launcher.Cnt_conversion_failed() != wkl_cnt_failed) {
+                    Log_entry(kMarker_info, "No_Char_Control::Set_int_list_From_word_file_main")
+                        << " 文書を変換できないため処理を終了します : "_sj << wkl_name_file_CString;
+                    return 1;
+                }
                 break;
-            case kKind_excel:
-                Write_name_file(wkl_name_file_CString, wkl_no_process, lk_2_suffix_file);
-                Get_platform().m_p_launcher->Run_command("作成TextFromExcel.xlsm"_sj);
-                break;
+            }
             case kKind_text:
                 lk_out_list_document.push_back({wkl_name_file_CString, wkl_no_base});
                 break;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/codes.h"
+
 namespace tavrik {
 
 // The texts and the document list a request owns; Linkage_Common refers to them.
@@ -27,8 +29,8 @@ struct Settings_texts {
     std::vector<std::string> m_list_name_file;  // documents of the request, in listing order
 };
 
-// Two-valued settings.
-enum Switch : int { kSw_on = 1, kSw_off = 2 };
+// The output name that asks for the history list only: no checks and no other result list.
+inline constexpr const char* kName_output_dummy = "DUMMY";
 
 struct Linkage_Common {
     explicit Linkage_Common(Settings_texts& lk_texts)

@@ -12,6 +12,7 @@ book.xlsx          three sheets whose workbook order (表紙, データ, 空) di
                    a number, a formula string, a skipped column and a skipped row
 damaged.docx       letter.docx cut off after half its bytes: not a zip archive any more
 broken_sheet.xlsx  a workbook whose second sheet is not well-formed XML
+blank_book.xlsx    a workbook of two sheets without a single cell
 """
 import os
 import zipfile
@@ -131,6 +132,11 @@ def make_broken_sheet():
         ["<si><t>読める</t></si>"]))
 
 
+def make_blank_book():
+    write_package("blank_book.xlsx", workbook_parts(
+        [("一", "sheet1.xml", sheet("")), ("二", "sheet2.xml", sheet(""))], []))
+
+
 def make_damaged():
     with open(os.path.join(HERE, "letter.docx"), "rb") as letter:
         data = letter.read()
@@ -142,4 +148,5 @@ if __name__ == "__main__":
     make_letter()
     make_book()
     make_broken_sheet()
+    make_blank_book()
     make_damaged()

@@ -47,7 +47,10 @@ protected:
             std::filesystem::remove_all(wkl_path, wkl_ignored);
         });
         Open_run_logs();
-        m_launcher.Set_converter([this](Parsed_command::Kind lk_kind) { Stand_in_converter(lk_kind); });
+        m_launcher.Set_converter([this](Parsed_command::Kind lk_kind) {
+            Stand_in_converter(lk_kind);
+            return true;
+        });
     }
     ~DocumentCollectionTest() override { Close_run_logs(); }
 

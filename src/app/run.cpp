@@ -1,0 +1,206 @@
+#include "app/run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "app/requests.h"
+#include "converter/document_converter.h"
+#include "engine/model/defines.h"
+#include "engine/no_char_control.h"
+#include "foundation/run_log.h"
+#include "foundation/warning.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+namespace {
+
+// The front end is told before anything of the run reaches the user.
+class Announcing_dialogs final : public Dialogs {
+public:
+    Announcing_dialogs(Dialogs& lk_dialogs, const std::function<void()>& lk_before)
+        : m_dialogs(lk_dialogs), m_before(lk_before) {}
+    int Show(const Message_box& lk_box) override {
+        if (m_before) m_before();
+        return m_dialogs.Show(lk_box);
+    }
+
+private:
+    Dialogs& m_dialogs;
+    const std::function<void()>& m_before;
+};
+
+class Announcing_launcher final : public Launcher {
+public:
+    Announcing_launcher(std::unique_ptr<Launcher> lk_launcher, std::function<void()> lk_before)
+        : m_launcher(std::move(lk_launcher)), m_before(std::move(lk_before)) {}
+    void Run_command(const std::string& lk_command) override {
+        if (m_before) m_before();
+        const int wkl_cnt_failed = m_launcher->Cnt_conversion_failed();
+        m_launcher->Run_command(lk_command);
+        // The callers read the count from this launcher.
+        if (m_launcher->Cnt_conversion_failed() != wkl_cnt_failed) Add_conversion_failed();
+    }
+
+private:
+    std::unique_ptr<Launcher> m_launcher;
+    std::function<void()> m_before;
+};
+
+std::string Text_for_summary(std::u16string lk_text) {
+    for (char16_t& wkl_c : lk_text) {
+        if (wkl_c == u'\n' || wkl_c == u'\t' || wkl_c == u'\r' || wkl_c == u'\f') wkl_c = u' ';
+    }
+    return Utf16_to_utf8(lk_text);
+}
+
+// The bound strings of this run by their own occurrences (those not inside a longer bound string), so that
+// the pieces of a frequent word do not crowd out the word; then by all occurrences and text.
+std::vector<Top_string> Most_frequent_strings(const No_Char_Control& lk_run, int lk_cnt_top) {
+    struct Entry {
+        int m_frequency_own;
+        std::uint32_t m_frequency;
+        std::u16string m_text;
+    };
+    std::vector<Entry> wkl_entries;
+    const Word_tables& wkl_tables = lk_run.m_tables;
+    const T_Array_Save<Link_2_Word>& wkl_table = *wkl_tables.m_p_table_Link_2_Word;
+    for (int wkl_i = 1; wkl_i <= wkl_table.m_index_last; ++wkl_i) {
+        const Link_2_Word& wkl_word = wkl_table[wkl_i];
+        if ((wkl_word.m_attribute_word & DEFINE_bit24_Bound) == 0 || wkl_word.m_cnt_add == 0) continue;
+        wkl_entries.push_back(Entry{wkl_word.m_hindo_konkai_2, wkl_word.m_cnt_add, {}});
+        wkl_tables.Return_word_text_wide(wkl_word, 0, wkl_entries.back().m_text);
+    }
+    const auto wkl_order = [](const Entry& a, const Entry& b) {
+        if (a.m_frequency_own != b.m_frequency_own) return a.m_frequency_own > b.m_frequency_own;
+        return a.m_frequency != b.m_frequency ? a.m_frequency > b.m_frequency : a.m_text < b.m_text;
+    };
+    const std::size_t wkl_cnt =
+        std::min<std::size_t>(wkl_entries.size(), static_cast<std::size_t>(std::max(lk_cnt_top, 0)));
+    std::partial_sort(wkl_entries.begin(), wkl_entries.begin() + static_cast<std::ptrdiff_t>(wkl_cnt),
+                      wkl_entries.end(), wkl_order);
+    std::vector<Top_string> wkl_top;
+    for (std::size_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+        wkl_top.push_back(Top_string{wkl_entries[wkl_i].m_frequency_own, wkl_entries[wkl_i].m_frequency,
+                                     Text_for_summary(std::move(wkl_entries[wkl_i].m_text))});
+    }
+    return wkl_top;
+}
+
+template <class Table>
+std::size_t Count_rule_hits(const Table& lk_table) {
+    std::size_t wkl_cnt = 0;
+    for (int wkl_i = 1; wkl_i <= lk_table.m_index_last; ++wkl_i) {
+        if (!lk_table[wkl_i].Lists().m_list_p_check_kousei.empty()) ++wkl_cnt;
+    }
+    return wkl_cnt;
+}
+
+void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_result) {
+    const Linkage_Common& wkl_common = lk_run.m_common;
+    lk_result.m_no_stage = lk_run.Ref_no_stage();
+    lk_result.m_complete = wkl_common.m_sw_complete == kSw_on;
+    lk_result.m_dictionary_only = wkl_common.m_sw_dictionary_only == kSw_on;
+    lk_result.m_cnt_documents = wkl_common.m_list_name_file.size();
+    lk_result.m_cnt_texts = lk_run.m_stage.m_list_document.size();
+    std::copy(lk_run.m_stage.m_table_total.begin(), lk_run.m_stage.m_table_total.end(),
+              lk_result.m_cnt_chars.begin());
+    lk_result.m_name_dictionary = Cp932_to_utf8(lk_run.m_name_dictionary);
+    lk_result.m_name_dictionary_written = Cp932_to_utf8(lk_run.Ref_name_dictionary_written());
+    if (!lk_result.m_complete) return;
+
+    const Word_tables& wkl_tables = lk_run.m_tables;
+    lk_result.m_cnt_single = static_cast<std::size_t>(wkl_tables.m_p_table_Link_1_Word->m_cnt_element - 1);
+    lk_result.m_cnt_strings = static_cast<std::size_t>(wkl_tables.m_p_table_Link_2_Word->m_cnt_element - 1);
+    lk_result.m_cnt_runs =
+        static_cast<std::size_t>(wkl_tables.m_p_table_Link_2_Word_Kugirimojikan->m_cnt_element - 1);
+    lk_result.m_sw_checked = wkl_common.m_file_excel_out != kName_output_dummy;
+    if (lk_result.m_sw_checked) {
+        lk_result.m_cnt_rule_hits =
+            Count_rule_hits(*wkl_tables.m_p_table_Link_1_Word) + Count_rule_hits(*wkl_tables.m_p_table_Link_2_Word);
+        lk_result.m_cnt_variant_pairs = static_cast<std::size_t>(lk_run.m_list_yure.m_cnt_element);
+        lk_result.m_lists_written = {"WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt",
+                                     "WordListOutA.txt",   "WordYure.txt",       "WordHistoryA.txt"};
+    } else {
+        lk_result.m_lists_written = {"WordHistoryA.txt"};
+    }
+    lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
+}
+
+}  // namespace
+
+std::unique_ptr<Launcher> Make_launcher(const Run_services& lk_services, int lk_code_char_input) {
+    std::unique_ptr<Launcher> wkl_launcher;
+    if (lk_services.m_launch_mode == Launch_mode::kDesktop) {
+        wkl_launcher = std::make_unique<Desktop_launcher>();
+    } else {
+        wkl_launcher =
+            std::make_unique<Headless_launcher>(lk_services.m_p_out != nullptr ? *lk_services.m_p_out : std::cout);
+    }
+    wkl_launcher->Set_converter(Make_document_converter(Converter_options{lk_code_char_input, ""}));
+    if (lk_services.m_stand_in) wkl_launcher->Set_stand_in(lk_services.m_stand_in);
+    if (!lk_services.m_before_output) return wkl_launcher;
+    return std::make_unique<Announcing_launcher>(std::move(wkl_launcher), lk_services.m_before_output);
+}
+
+Run_host::Run_host() = default;
+
+Run_host::~Run_host() = default;
+
+Run_result Run_host::Run(Request_kind lk_kind, Main_settings& lk_settings, const Run_services& lk_services,
+                         int lk_cnt_top) {
+    Dialogs& wkl_dialogs_front =
+        lk_services.m_p_dialogs != nullptr ? *lk_services.m_p_dialogs : *Get_platform().m_p_dialogs;
+    Announcing_dialogs wkl_dialogs(wkl_dialogs_front, lk_services.m_before_output);
+    const std::unique_ptr<Launcher> wkl_launcher = Make_launcher(lk_services, lk_settings.m_sw_sjis_uni_in);
+    const Scoped_platform wkl_scope(Platform{nullptr, nullptr, wkl_launcher.get(), &wkl_dialogs});
+
+    Recording_progress wkl_no_progress;
+    Progress& wkl_progress = lk_services.m_p_progress != nullptr ? *lk_services.m_p_progress : wkl_no_progress;
+    const Start_run wkl_start_run = [this, &wkl_progress](Linkage_Common& lk_common) {
+        // The previous controller goes first: two runs' tables never share the memory.
+        m_p_run.reset();
+        m_p_run = std::make_unique<No_Char_Control>(0, lk_common, wkl_progress);
+        return m_p_run->Ref_no_stage();
+    };
+    const Request_result wkl_request = lk_kind == Request_kind::kRead_dictionary
+                                           ? Request_read_dictionary(lk_settings, wkl_start_run)
+                                           : Request_process(lk_settings, wkl_start_run);
+    Run_result wkl_result;
+    wkl_result.m_started = wkl_request.m_started;
+    if (wkl_request.m_started && m_p_run) Fill_result(*m_p_run, lk_cnt_top, wkl_result);
+    return wkl_result;
+}
+
+void Run_host::Keep_until_exit() {
+#ifdef __SANITIZE_ADDRESS__
+    // The leak checker does not scan the tables' mapped slots and would take the blocks they hold for
+    // leaks: a checked build frees the run here.
+    m_p_run.reset();
+#else
+    // A run kept before is freed now (tests run the command many times in one process); the holder
+    // itself is never destroyed.
+    static auto* const ms_p_kept = new std::unique_ptr<No_Char_Control>;
+    *ms_p_kept = std::move(m_p_run);
+#endif
+}
+
+struct Program_logs::Parts {
+    Warning m_warning;
+};
+
+Program_logs::Program_logs() : m_p_parts(std::make_unique<Parts>()) {
+    Open_run_logs();
+    Write_startup_entry("CTavrikDlg::CTavrikDlg");
+    m_p_parts->m_warning.open("Warning.txt");
+    GLOBAL_p_Warning = &m_p_parts->m_warning;
+}
+
+Program_logs::~Program_logs() {
+    m_p_parts->m_warning.close();
+    GLOBAL_p_Warning = nullptr;
+    Close_run_logs();
+}
+
+}  // namespace tavrik
