@@ -214,7 +214,7 @@ int Run_write(const std::filesystem::path& lk_folder, const std::string& lk_utf8
                                                 "WordYure.txt",       "WordHistoryA.txt"};
         const Result_sources sources{common, run.m_stream, run.m_tables, run.m_list_history,
                                      &run.m_list_yure};
-        const Timing lists = Time([&] { Write_ofstram_main(1, sources); });
+        const Timing lists = Time([&] { Write_ofstram_main(1, sources, {}); });
         double list_mb = 0;
         for (const std::string& name : names) list_mb += File_mb(name);
         const Timing plain = Write_plain(names);

@@ -1,6 +1,8 @@
 #include "app/requests.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "app/check_settings.h"
 #include "foundation/error_report.h"
@@ -25,6 +27,11 @@ Request_result Run_request(Main_settings& lk_settings, const Start_run& lk_start
     } catch (const std::bad_alloc&) {
         Report_end(
             Form_text_line(Report_site(lk_function), lk_message, "No_Char_Control(0, &m_linkage_common)"));
+    } catch (const std::exception& lk_error) {
+        // Anything else a run's thread can meet (no thread to be had, a failed system call in the
+        // standard library) ends the program with the same report, naming it.
+        Report_end(Form_text_line(Report_site(lk_function), lk_message,
+                                  "No_Char_Control(0, &m_linkage_common) : " + std::string(lk_error.what())));
     }
     wkl_result.m_sw_complete = wkl_common.m_sw_complete;
     return wkl_result;

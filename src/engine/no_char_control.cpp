@@ -1,8 +1,5 @@
 #include "engine/no_char_control.h"
 
-#include <exception>
-#include <thread>
-
 #include "engine/bind/bind.h"
 #include "engine/output/dictionary.h"
 #include "engine/bind/frequencies.h"
@@ -105,28 +102,11 @@ int No_Char_Control::Run(Progress& lk_progress) {
     if (m_common.m_file_excel_out != "DUMMY") Stage_check(lk_progress);
 
     Post(lk_progress, 6, "第六段階 (Excel Data　出力) / 第七段階"_sj);
-    Add_history_record();
-    {
-        // The lists and the dictionary only read what the run made: the lists are written on a second core
-        // while the dictionary is written here. The dictionary's log entries wait for the lists', so the
-        // log tells the stages one after the other.
-        std::exception_ptr wkl_error_lists;
-        std::jthread wkl_lists([this, &wkl_error_lists] {
-            try {
-                Stage_lists();
-            } catch (...) {
-                wkl_error_lists = std::current_exception();
-            }
-        });
-        Log_hold wkl_hold;
-        Post(lk_progress, 7, "第七段階 (Dictionary出力) / 第七段階"_sj);
-        if (m_common.m_sw_dictionary_only != 1) Stage_dictionary(lk_progress);
-        wkl_lists.join();
-        if (wkl_error_lists) std::rethrow_exception(wkl_error_lists);
-        wkl_hold.Stop_holding();
-        m_timer.Log_elapsed(kFunction, "　第六段階　Excel Data　出力"_sj);
-        wkl_hold.Write_held();
-    }
+    Stage_lists();
+    m_timer.Log_elapsed(kFunction, "　第六段階　Excel Data　出力"_sj);
+
+    Post(lk_progress, 7, "第七段階 (Dictionary出力) / 第七段階"_sj);
+    if (m_common.m_sw_dictionary_only != kSw_on) Stage_dictionary(lk_progress);
     m_timer.Log_elapsed(kFunction, "　第七段階　dictionary process　"_sj);
     return 2;
 }
@@ -161,7 +141,7 @@ void No_Char_Control::Add_history_record() {
 void No_Char_Control::Stage_lists() {
     const bool wkl_sw_dummy = m_common.m_file_excel_out == "DUMMY";
     const Result_sources wkl_sources{m_common, m_stream, m_tables, m_list_history, &m_list_yure};
-    Write_ofstram_main(wkl_sw_dummy ? 3 : 1, wkl_sources);
+    Write_ofstram_main(wkl_sw_dummy ? 3 : 1, wkl_sources, [this] { Add_history_record(); });
 }
 
 void No_Char_Control::Stage_dictionary(Progress& /*lk_progress*/) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -140,6 +142,19 @@ TEST_F(RequestDeathTest, NoMemoryForTheRunEndsWithTheReport) {
     m_settings.m_texts.m_name_dictionary = "dic.dat";
     EXPECT_EXIT(Request_read_dictionary(m_settings, no_memory), ::testing::ExitedWithCode(2),
                 HasSubstr(" No_Char_Control 作成 失敗 \n"));
+}
+
+TEST_F(RequestDeathTest, OtherFailureOfTheRunIsNamedInTheReport) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Make_valid(m_settings);
+    // What a second core hands back when no thread could be started.
+    const Start_run no_thread = [](Linkage_Common&) -> int {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    Console_dialogs console(std::cin, std::cerr, false, false);
+    Scoped_platform on_console({nullptr, nullptr, nullptr, &console});
+    EXPECT_EXIT(Request_process(m_settings, no_thread), ::testing::ExitedWithCode(2),
+                HasSubstr(" No_Char_Control new 作成 失敗 \n No_Char_Control(0, &m_linkage_common) : "));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "engine/model/defines.h"
 #include "foundation/error_report.h"
+#include "foundation/second_core.h"
 #include "platform/code_page.h"
 #include "platform/page_warmer.h"
 
@@ -672,18 +673,11 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
         Info_Bind_queue wkl_later;
         {
             Info_Bind_map wkl_map_later;
-            std::exception_ptr wkl_error_later;
-            std::thread wkl_walk_later([&] {
-                try {
-                    Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later,
-                                       lk_p_candidate_of);
-                } catch (...) {
-                    wkl_error_later = std::current_exception();
-                }
+            Second_core wkl_walk_later([&] {
+                Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later, lk_p_candidate_of);
             });
             Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, lk_p_candidate_of);
-            wkl_walk_later.join();
-            if (wkl_error_later) std::rethrow_exception(wkl_error_later);
+            wkl_walk_later.Join();
         }
         wkl_cnt_earlier.resize(wkl_queue.Ref_index_end());
         for (std::uint32_t wkl_j = 0; wkl_j < wkl_queue.Ref_index_end(); ++wkl_j)
@@ -720,13 +714,13 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
                                         (wkl_j < wkl_cnt_earlier.size() ? wkl_cnt_earlier[wkl_j] : 0);
         }
         std::uint32_t* const wkl_p_positions = wkl_queue.Ref_positions_placing();
-        std::thread wkl_place_later([&] {
+        Second_core wkl_place_later([&] {
             Place(wkl_mid, wkl_cnt_pairs, [&](std::uint32_t lk_index, std::uint32_t lk_position) {
                 wkl_p_positions[wkl_fill_later[lk_index]++] = lk_position;
             });
         });
         Place_earlier();
-        wkl_place_later.join();
+        wkl_place_later.Join();
     }
     wkl_candidate_of.reset();
 
@@ -801,10 +795,10 @@ int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_k
         {
             // Three readers of the items, on two cores: the walk changes exclusive counts only, which
             // neither the words nor the text read.
-            const std::jthread wkl_walk(
-                [&lk_stream, &lk_tables] { Walk_cover_hindo_konkai_2(lk_stream, lk_tables); });
+            Second_core wkl_walk([&lk_stream, &lk_tables] { Walk_cover_hindo_konkai_2(lk_stream, lk_tables); });
             wkl_words.emplace(lk_stream, *lk_tables.m_p_table_Link_1_Word);
             wkl_text = Stream_text(lk_stream, lk_tables);
+            wkl_walk.Join();
         }
         lk_stream.Keep_text_only(std::move(wkl_text));
         if (Bind_Word_Kugirikan(*wkl_words, lk_settings.m_limit_bind_string_kugiri, lk_tables) == 1) return 1;

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "engine/model/defines.h"
+#include "foundation/second_core.h"
 
 namespace tavrik {
 namespace {
@@ -53,7 +53,7 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
                                       static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
     // A run whose left part is a run goes to that run's list, on a second core: the thread writes only
     // those lists, which nothing below reads.
-    const std::jthread wkl_run_links([&wkl_table_kugiri, &lk_1_tables, Is_word] {
+    Second_core wkl_run_links([&wkl_table_kugiri, &lk_1_tables, Is_word] {
         for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
             const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
             if (!Is_word(wkl_run.m_no_word_left))
@@ -99,6 +99,7 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
         return lk_word.Edit_lists().m_T_list_no_word_prev;
     });
     Fill_words(wkl_link, [](Link_Word_Basis& lk_word) -> Key_list& { return lk_word.m_T_list_no_word_link; });
+    wkl_run_links.Join();
 }
 
 // A later filling adds only the keys a list does not hold yet.

@@ -614,7 +614,8 @@ int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Re
     return 1;
 }
 
-int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources) {
+int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources,
+                       const std::function<void()>& lk_add_history) {
     if (lk_1_function < 1 || lk_1_function > 3) {
         Report_end(Form_named_int(Report_site("No_Char_Control::Write_ofstram_main"),
                                   "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
@@ -626,8 +627,8 @@ int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources) {
         Write_ofstram(4, std::string("WordListOutA.txt"), lk_sources);
         Write_ofstram(5, std::string("WordYure.txt"), lk_sources);
     }
-    // This run's history record is already in the list: the run controller adds it before the lists,
-    // since only it knows the run's clock and counts.
+    // Only the run controller knows the run's clock and counts for its record.
+    if (lk_1_function != 2 && lk_add_history) lk_add_history();
     Write_ofstram(6, std::string("WordHistoryA.txt"), lk_sources);
     return 1;
 }

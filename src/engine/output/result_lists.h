@@ -2,6 +2,7 @@
 // columns and formula fragments are fixed by those workbooks.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,7 +71,9 @@ int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sou
 int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Result_sources& lk_sources);
 
 // Writes into the current folder: kind 1 the lists of a run and the history list, kinds 2 and 3 the
-// history list alone. Other kinds end the process with a report. Answers 1.
-int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources);
+// history list alone. Kinds 1 and 3 call lk_add_history just before the history list, so that this run's
+// record counts the time the other lists took. Other kinds end the process with a report. Answers 1.
+int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources,
+                       const std::function<void()>& lk_add_history);
 
 }  // namespace tavrik

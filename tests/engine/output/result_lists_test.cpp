@@ -21,6 +21,7 @@ namespace tavrik {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 std::vector<int> Keys_of(const std::vector<Link_entry>& lk_entries) {
     std::vector<int> wkl_keys;
@@ -442,7 +443,17 @@ protected:
 
 TEST_F(ResultListFolderTest, KindOneWritesTheRunLists) {
     const Result_sources wkl_sources = Sources();
-    EXPECT_EQ(Write_ofstram_main(1, wkl_sources), 1);
+    // This run's history record is made after the other lists are on disk and before the history list.
+    std::vector<std::string> wkl_present_at_record;
+    const auto wkl_add_history = [&] {
+        for (const auto& wkl_entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            wkl_present_at_record.push_back(wkl_entry.path().filename().string());
+        }
+    };
+    EXPECT_EQ(Write_ofstram_main(1, wkl_sources, wkl_add_history), 1);
+    EXPECT_THAT(wkl_present_at_record,
+                UnorderedElementsAre("WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt",
+                                     "WordListOutA.txt", "WordYure.txt"));
     const std::pair<const char*, int> wkl_lists[] = {{"WordInputListA.txt", 1}, {"WordBasisListA.txt", 2},
                                                      {"WordExtListA.txt", 3},   {"WordListOutA.txt", 4},
                                                      {"WordYure.txt", 5},       {"WordHistoryA.txt", 6}};
@@ -454,7 +465,9 @@ TEST_F(ResultListFolderTest, KindOneWritesTheRunLists) {
 TEST_F(ResultListFolderTest, HistoryKindsWriteTheHistoryListOnly) {
     const Result_sources wkl_sources = Sources();
     for (const int wkl_kind : {2, 3}) {
-        EXPECT_EQ(Write_ofstram_main(wkl_kind, wkl_sources), 1);
+        int wkl_cnt_record = 0;
+        EXPECT_EQ(Write_ofstram_main(wkl_kind, wkl_sources, [&] { ++wkl_cnt_record; }), 1);
+        EXPECT_EQ(wkl_cnt_record, wkl_kind == 3 ? 1 : 0) << "kind " << wkl_kind;
         std::vector<std::string> wkl_names;
         for (const auto& wkl_entry : std::filesystem::directory_iterator(m_folder.Path())) {
             wkl_names.push_back(wkl_entry.path().filename().string());
@@ -497,7 +510,7 @@ TEST_F(ResultListTest, UnknownListNumbersEndTheProcess) {
     std::ostringstream wkl_out;
     const Result_sources wkl_sources = Sources();
     EXPECT_EXIT(Write_ofstram(7, wkl_out, wkl_sources), ::testing::ExitedWithCode(2), "lk_1_function");
-    EXPECT_EXIT(Write_ofstram_main(4, wkl_sources), ::testing::ExitedWithCode(2), "lk_1_function");
+    EXPECT_EXIT(Write_ofstram_main(4, wkl_sources, {}), ::testing::ExitedWithCode(2), "lk_1_function");
 }
 
 }  // namespace
