@@ -1,0 +1,79 @@
+// The tavrik binary run as a user runs it, in a folder of its own, and the files it leaves there.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrik::testing {
+
+namespace fs = std::filesystem;
+
+struct Process_result {
+    int m_code = -1;
+    std::string m_out;
+    std::string m_err;
+};
+
+inline std::string Read_file(const fs::path& lk_path) {
+    std::ifstream wkl_in(lk_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(wkl_in), {});
+}
+
+// Runs the tavrik binary in lk_folder with no terminal on stdin.
+inline Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::string> lk_args) {
+    const fs::path wkl_out = lk_folder / ".tavrik-test-out";
+    const fs::path wkl_err = lk_folder / ".tavrik-test-err";
+    lk_args.insert(lk_args.begin(), TAVRIK_BIN);
+    std::vector<char*> wkl_argv;
+    for (std::string& wkl_arg : lk_args) wkl_argv.push_back(wkl_arg.data());
+    wkl_argv.push_back(nullptr);
+    const pid_t wkl_pid = fork();
+    if (wkl_pid == 0) {
+        if (chdir(lk_folder.c_str()) != 0) _exit(126);
+        const int wkl_in = open("/dev/null", O_RDONLY);
+        const int wkl_fd_out = open(wkl_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int wkl_fd_err = open(wkl_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(wkl_in, 0);
+        dup2(wkl_fd_out, 1);
+        dup2(wkl_fd_err, 2);
+        execv(wkl_argv[0], wkl_argv.data());
+        _exit(127);
+    }
+    int wkl_status = 0;
+    waitpid(wkl_pid, &wkl_status, 0);
+    Process_result wkl_result;
+    wkl_result.m_code = WIFEXITED(wkl_status) ? WEXITSTATUS(wkl_status) : -1;
+    wkl_result.m_out = Read_file(wkl_out);
+    wkl_result.m_err = Read_file(wkl_err);
+    fs::remove(wkl_out);
+    fs::remove(wkl_err);
+    return wkl_result;
+}
+
+// Every file of lk_folder whose name starts with lk_prefix, with its bytes.
+inline std::map<std::string, std::string> Files_starting(const fs::path& lk_folder, const std::string& lk_prefix) {
+    std::map<std::string, std::string> wkl_files;
+    for (const fs::directory_entry& wkl_entry : fs::directory_iterator(lk_folder)) {
+        const std::string wkl_name = wkl_entry.path().filename().string();
+        if (wkl_name.starts_with(lk_prefix)) wkl_files[wkl_name] = Read_file(wkl_entry.path());
+    }
+    return wkl_files;
+}
+
+inline void Copy_samples(const fs::path& lk_to) {
+    for (const fs::directory_entry& wkl_entry : fs::directory_iterator(fs::path(TAVRIK_SOURCE_DIR) / "samples")) {
+        if (wkl_entry.is_regular_file() && wkl_entry.path().extension() == ".txt") {
+            fs::copy_file(wkl_entry.path(), lk_to / wkl_entry.path().filename());
+        }
+    }
+}
+
+}  // namespace tavrik::testing
