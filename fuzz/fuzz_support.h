@@ -14,6 +14,9 @@
 
 #include "platform/platform.h"
 
+// The entry point each target defines; libFuzzer and the replay main call it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace tavrik::fuzz {
 
 struct Report_stop {

@@ -5,6 +5,7 @@
 #include "engine/bind/frequencies.h"
 #include "engine/bind/links.h"
 #include "engine/output/result_lists.h"
+#include "engine/stage_drivers.h"
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "foundation/format.h"
@@ -13,8 +14,6 @@
 #include "platform/platform.h"
 
 namespace tavrik {
-
-No_Char_Control* GLOBAL_p_No_Char_Control = nullptr;
 
 namespace {
 
@@ -37,7 +36,6 @@ std::string On_off_text(int lk_sw) {
 
 No_Char_Control::No_Char_Control(int /*lk_1_reserved*/, Linkage_Common& lk_2_common, Progress& lk_3_progress)
     : m_common(lk_2_common) {
-    GLOBAL_p_No_Char_Control = this;
     m_name_file_input = m_common.m_name_file_input;
     m_date_time_start = Date_time_now();
     Write_settings_header();
@@ -47,9 +45,7 @@ No_Char_Control::No_Char_Control(int /*lk_1_reserved*/, Linkage_Common& lk_2_com
     if (Run(lk_3_progress) == 2) Finish(lk_3_progress);
 }
 
-No_Char_Control::~No_Char_Control() {
-    if (GLOBAL_p_No_Char_Control == this) GLOBAL_p_No_Char_Control = nullptr;
-}
+No_Char_Control::~No_Char_Control() = default;
 
 Dictionary_parts No_Char_Control::Make_dictionary_parts() {
     return Dictionary_parts{m_tables,

@@ -74,7 +74,5 @@ private:
     std::string m_name_dictionary_written;
 };
 
-// The controller of the current run, for engine code that is not its member; null between runs.
-extern No_Char_Control* GLOBAL_p_No_Char_Control;
 
 }  // namespace tavrik

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -109,7 +110,13 @@ void Page_warmer::Run() {
         wkl_request.m_p_begin = m_current.m_p_end;
         // A step per request in turn: a whole pair map asked for at once must not hold back the pages
         // just ahead of a table being filled.
-        if (wkl_request.m_p_begin != wkl_request.m_p_end) m_requests.push_back(wkl_request);
+        if (wkl_request.m_p_begin != wkl_request.m_p_end) {
+            // Only a hint: with no memory for the queue the rest of the request is dropped, the run goes on.
+            try {
+                m_requests.push_back(wkl_request);
+            } catch (const std::bad_alloc&) {
+            }
+        }
         m_requests.pop_front();
         const Range wkl_step = m_current;
         wkl_lock.unlock();

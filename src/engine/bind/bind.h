@@ -228,17 +228,11 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
           const class_kugiri& lk_kugiri, int lk_sw_kugiri_string, Word_tables& lk_tables,
           std::uint32_t* lk_p_candidate_of = nullptr);
 
+// The character of every item of a stream that still has its items.
+std::u16string Stream_text(const Char_stream& lk_stream, const Word_tables& lk_tables);
+
 // Replaces the items of lk_stream by their characters (Char_stream::Keep_text_only); nothing when it was
 // done already.
 void Keep_stream_text_only(Char_stream& lk_stream, const Word_tables& lk_tables);
-
-// Stage 3 of a run: the passes of the seven groups (sub-stage 1) with their log lines, then the runs of
-// words between form feeds (2), the exclusive frequencies (3) and the contained strings (4), each with its
-// caption and timing entry. Unless the debug list or the contained strings (bind limit 1) read the items
-// later, the stream keeps only its text from sub-stage (2) on: the exclusive frequencies, the last other
-// reader of the items, are then taken there before the runs. Answers 1 when a string table is full (the
-// run ends), 2 otherwise.
-int Bind_Main(const Linkage_Common& lk_settings, Char_stream& lk_stream, class_kugiri& lk_kugiri,
-              Word_tables& lk_tables, Progress& lk_progress, Stage_timer& lk_timer);
 
 }  // namespace tavrik

@@ -218,17 +218,5 @@ void Check_kousei(Check_kousei_list& lk_1_list, Word_tables& lk_2_tables) {
     }
 }
 
-void Check_main(const Linkage_Common& lk_settings, Check_kousei_list& lk_list_check_kousei,
-                Yure_list& lk_list_yure, Word_tables& lk_tables, const class_file_bunsyou& lk_file_bunsyou,
-                Progress& lk_progress, Stage_timer& lk_timer) {
-    constexpr const char* kFunction = "No_Char_Control::Check_main";
-    lk_progress.Post_caption("第五段階 (1) - (校正チェツク) / 第七段階"_sj);
-    Check_kousei(lk_list_check_kousei, lk_tables);
-    lk_timer.Log_elapsed(kFunction, "　第五段階 (1) - (校正チェツク)　"_sj);
-    lk_progress.Post_caption("第五段階 (2) - (ゆれチェツク) / 第七段階"_sj);
-    Check_Yure(lk_list_yure, lk_settings.m_limit_length_bind, lk_settings.m_limit_upper_yure,
-               lk_settings.m_limit_lower_yure_object, lk_tables, lk_file_bunsyou);
-    lk_timer.Log_elapsed(kFunction, "　第五段階 (2) - (ゆれチェツク)　"_sj);
-}
 
 }  // namespace tavrik

@@ -59,11 +59,5 @@ void Set_check_kousei_from_files(const Linkage_Common& lk_settings, Check_kousei
 // m_list_p_check_kousei. A rule of unknown kind ends the process with a report.
 void Check_kousei(Check_kousei_list& lk_1_list, Word_tables& lk_2_tables);
 
-// Stage 5 of a run (the driver calls it only when result lists are written): the proofreading check,
-// then the notation-variation check with the settings' Lb, U and L, each announced on lk_progress and
-// closed by its timing entry on lk_timer.
-void Check_main(const Linkage_Common& lk_settings, Check_kousei_list& lk_list_check_kousei,
-                Yure_list& lk_list_yure, Word_tables& lk_tables, const class_file_bunsyou& lk_file_bunsyou,
-                Progress& lk_progress, Stage_timer& lk_timer);
 
 }  // namespace tavrik

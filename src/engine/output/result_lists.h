@@ -60,7 +60,7 @@ void Sort_link_entries(std::vector<Link_entry>& lk_entries);
 std::string Form_link_cell(const std::vector<Link_entry>& lk_entries);
 
 // The two link cells of lk_word with their counts, each value followed by a tab.
-void Put_link_group(std::ostream& lk_stream, const Link_Word_Basis& lk_word, const Word_tables& lk_tables);
+void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const Word_tables& lk_tables);
 
 // Writes result list lk_1_function (1 input items, 2 single characters, 3 bound words, 4 the stream
 // as one line, 5 notation variations, 6 run history) into lk_2_stream with LF line ends. Other numbers end
