@@ -11,6 +11,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -34,13 +35,8 @@ fs::path Fixture(const std::string& lk_name) {
 }
 
 // Works in a fresh folder with the run logs open; messages are recorded, never shown.
-class DocumentConverterTest : public ::testing::Test {
+class DocumentConverterTest : public testing::Run_world {
 protected:
-    DocumentConverterTest()
-        : m_in_folder(m_folder.Path()), m_platform({nullptr, nullptr, &m_launcher, &m_dialogs}) {
-        Open_run_logs();
-    }
-    ~DocumentConverterTest() override { Close_run_logs(); }
 
     // NameFile.txt as the collection writes it, for a document in the test folder.
     void Hand_over(const std::string& lk_name_utf8, const std::string& lk_no_process) const {
@@ -64,12 +60,6 @@ protected:
     std::string Working(const std::string& lk_name_utf8) const {
         return m_folder.Read(std::string(kName_folder_from_tool) + "/" + lk_name_utf8);
     }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Recording_launcher m_launcher;
-    Scripted_dialogs m_dialogs;
-    Scoped_platform m_platform;
 };
 
 TEST_F(DocumentConverterTest, WordDocumentBecomesOneWorkingFileInTheRunsEncoding) {

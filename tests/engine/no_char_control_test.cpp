@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "support/telling_dialogs.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -36,16 +37,12 @@ private:
 
 // A folder with the suffix lists, the definition files and two UTF-8 documents, and the settings of a
 // run over them with bind limit 2.
-class NoCharControlTest : public ::testing::Test {
+class NoCharControlTest : public testing::Run_world {
 protected:
     NoCharControlTest()
-        : m_in_folder(m_folder.Path()),
-          m_platform({&m_clock, nullptr, &m_launcher, &m_dialogs}),
-          m_common(m_texts),
+        : m_common(m_texts),
           m_progress(m_clock) {
-        Open_run_logs();
         m_warning.open("Warning.txt");
-        GLOBAL_p_Warning = &m_warning;
         std::filesystem::create_directory(m_folder / "Define_File");
         m_folder.Write("Define_File/DefSuffixWord.txt", ".docx");
         m_folder.Write("Define_File/DefSuffixExcel.txt", ".xlsx");
@@ -81,9 +78,7 @@ protected:
         m_common.m_no_group_suji = 1;
     }
     ~NoCharControlTest() override {
-        GLOBAL_p_Warning = nullptr;
         m_warning.close();
-        Close_run_logs();
     }
 
     // Only the captions of the seven stages, in order.
@@ -94,14 +89,6 @@ protected:
         }
         return wkl_stages;
     }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Fake_clock m_clock;
-    Recording_launcher m_launcher;
-    Scripted_dialogs m_dialogs;
-    Scoped_platform m_platform;
-    Warning m_warning;
     Settings_texts m_texts;
     Linkage_Common m_common;
     Stepping_progress m_progress;

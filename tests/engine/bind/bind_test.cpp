@@ -1,4 +1,5 @@
 #include "engine/bind/bind.h"
+#include "engine/stage_drivers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/bind_support.h"
+#include "support/run_world.h"
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
@@ -309,14 +311,7 @@ TEST(BindTest, FullStringTableEndsThePass) {
     EXPECT_EQ(wkl_long.Bound().size(), 39u);
 }
 
-class BindMainLogTest : public ::testing::Test {
-protected:
-    BindMainLogTest() : m_in_folder(m_folder.Path()) { Open_run_logs(); }
-    ~BindMainLogTest() override { Close_run_logs(); }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-};
+class BindMainLogTest : public testing::Run_world {};
 
 TEST_F(BindMainLogTest, LogsEachGroupItsKindSetAndTheTiming) {
     Bind_stream wkl_bind;

@@ -1,4 +1,5 @@
 #include "engine/checks/check_kousei.h"
+#include "engine/stage_drivers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "foundation/warning.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -36,22 +38,13 @@ std::vector<std::string> Messages_of(const Warning& lk_warning) {
 }
 
 // A folder with the rule files, the run logs open, the warning list, and the tables of kText.
-class CheckKouseiTest : public ::testing::Test {
+class CheckKouseiTest : public testing::Run_world {
 protected:
-    CheckKouseiTest()
-        : m_in_folder(m_folder.Path()),
-          m_platform({&m_clock, nullptr, &m_launcher, nullptr}),
-          m_settings(m_texts) {
-        Open_run_logs();
-        GLOBAL_p_Warning = &m_warning;
+    CheckKouseiTest() : testing::Run_world(testing::Answers::kConsole), m_settings(m_texts) {
         m_texts.m_file_data_err_com = "common.txt";
         m_texts.m_file_data_err_uniq = "uniq.txt";
         m_bind.Append({kText});
         Bind4(2, m_bind.m_stream, kKind_mask, 10, m_bind.m_kugiri, kSw_off, m_bind.m_tables);
-    }
-    ~CheckKouseiTest() override {
-        GLOBAL_p_Warning = nullptr;
-        Close_run_logs();
     }
 
     // Loads the common rules (and the document-specific ones when given) and applies them.
@@ -81,13 +74,6 @@ protected:
     }
 
     std::vector<std::string> Warnings() const { return Messages_of(m_warning); }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Fake_clock m_clock;
-    Recording_launcher m_launcher;
-    Scoped_platform m_platform;
-    Warning m_warning;
     Settings_texts m_texts;
     Linkage_Common m_settings;
     testing::Bind_stream m_bind;

@@ -13,6 +13,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -87,14 +88,12 @@ std::string Print_list(Yure_list& lk_list, Word_tables& lk_tables) {
 }
 
 // Run logs open in a fresh folder, a fixed clock, one processed document "a.txt".
-class YureTest : public ::testing::Test {
+class YureTest : public testing::Run_world {
 protected:
-    YureTest() : m_in_folder(m_folder.Path()), m_platform({&m_clock, nullptr, &m_launcher, &m_dialogs}) {
+    YureTest() {
         m_clock.m_now = Local_time{2026, 12, 13, 1, 2, 3};
-        Open_run_logs();
         m_file_bunsyou.Add_file("a.txt", kKind_text);
     }
-    ~YureTest() override { Close_run_logs(); }
 
     int Check(int lk_limit_length_bind, int lk_limit_upper_yure, int lk_limit_lower_yure_object) {
         return Check_Yure(m_list, lk_limit_length_bind, lk_limit_upper_yure, lk_limit_lower_yure_object,
@@ -112,12 +111,6 @@ protected:
         return wkl_pairs;
     }
 
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Fake_clock m_clock;
-    Recording_launcher m_launcher;
-    Scripted_dialogs m_dialogs;
-    Scoped_platform m_platform;
     class_file_bunsyou m_file_bunsyou;
     Yure_table m_table;
     Yure_list m_list;

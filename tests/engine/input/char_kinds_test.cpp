@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "support/telling_dialogs.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -22,11 +23,9 @@ using ::testing::HasSubstr;
 
 // A fresh folder with the run logs open, a warning list to collect into and the five definition files
 // named in the settings. Reports still reach stderr through the console dialogs.
-class CharKindsTest : public ::testing::Test {
+class CharKindsTest : public testing::Run_world {
 protected:
-    CharKindsTest() : m_in_folder(m_folder.Path()), m_platform({&m_clock, nullptr, &m_launcher, nullptr}) {
-        Open_run_logs();
-        GLOBAL_p_Warning = &m_warning;
+    CharKindsTest() : testing::Run_world(testing::Answers::kConsole) {
         m_texts.m_name_file_kugiri = "kugiri.txt";
         m_texts.m_name_file_hiragana = "hira.txt";
         m_texts.m_name_file_katakana = "kata.txt";
@@ -38,10 +37,6 @@ protected:
         m_settings.m_no_group_katakana = 4;
         m_settings.m_no_group_eiji = 5;
         m_settings.m_no_group_suji = 6;
-    }
-    ~CharKindsTest() override {
-        GLOBAL_p_Warning = nullptr;
-        Close_run_logs();
     }
 
     // The definition files, as UTF-8 text.
@@ -65,13 +60,6 @@ protected:
         }
         return wkl_texts;
     }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Fake_clock m_clock;
-    Recording_launcher m_launcher;
-    Scoped_platform m_platform;
-    Warning m_warning;
     Settings_texts m_texts;
     Linkage_Common m_settings{m_texts};
     Char_define_lists m_lists;

@@ -8,6 +8,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "support/record_bytes.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -27,21 +28,10 @@ std::string Header(int lk_version) {
     return Text("class class_file_bunsyou") + Int(lk_version);
 }
 
-class FileBunsyouTest : public ::testing::Test {
+// Reports end a death-test child with their text on stderr.
+class FileBunsyouTest : public testing::Run_world {
 protected:
-    FileBunsyouTest() : m_in_folder(m_folder.Path()) {
-        // A re-run death-test child made its own folder and ends without destructors.
-        Add_flush_at_report([wkl_path = m_folder.Path(), wkl_pid = ::getpid()] {
-            if (::getpid() != wkl_pid) return;
-            std::error_code wkl_ignored;
-            std::filesystem::remove_all(wkl_path, wkl_ignored);
-        });
-        Open_run_logs();
-    }
-    ~FileBunsyouTest() override { Close_run_logs(); }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
+    FileBunsyouTest() : testing::Run_world(testing::Answers::kConsole) {}
 };
 
 TEST_F(FileBunsyouTest, TextThenWorkbookWritesCountNamesCountKinds) {

@@ -10,6 +10,7 @@
 #include "foundation/warning.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -19,11 +20,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // Kanji group 1, hiragana 2, katakana 3, delimiters 4; the inhibited-string file is inhibit.txt.
-class InhibitTest : public ::testing::Test {
+class InhibitTest : public testing::Run_world {
 protected:
-    InhibitTest() : m_in_folder(m_folder.Path()), m_platform({&m_clock, nullptr, &m_launcher, nullptr}) {
-        Open_run_logs();
-        GLOBAL_p_Warning = &m_warning;
+    InhibitTest() : testing::Run_world(testing::Answers::kConsole) {
         m_lists.m_list_kugiri_top = u"「";
         m_lists.m_list_kugiri_last = u"」";
         m_lists.m_list_hiragana =
@@ -36,10 +35,6 @@ protected:
         m_settings.m_no_group_katakana = 3;
         m_settings.m_no_group_kugiri = 4;
         m_kind_table.Build(m_lists, m_kugiri, m_settings);
-    }
-    ~InhibitTest() override {
-        GLOBAL_p_Warning = nullptr;
-        Close_run_logs();
     }
 
     void Load(const std::string& lk_file) {
@@ -86,13 +81,6 @@ protected:
         }
         return wkl_marks;
     }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Fake_clock m_clock;
-    Recording_launcher m_launcher;
-    Scoped_platform m_platform;
-    Warning m_warning;
     Settings_texts m_texts;
     Linkage_Common m_settings{m_texts};
     Char_define_lists m_lists;

@@ -7,6 +7,7 @@
 #include "foundation/warning.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -17,14 +18,10 @@ using ::testing::ElementsAre;
 // A folder with the definition files, the suffix lists and two UTF-8 documents:
 //   doc1.txt  「あい」アイ12
 //   doc2.txt  abあ
-class InputStageTest : public ::testing::Test {
+class InputStageTest : public testing::Run_world {
 protected:
     InputStageTest()
-        : m_in_folder(m_folder.Path()),
-          m_platform({nullptr, nullptr, &m_launcher, &m_dialogs}),
-          m_settings(m_texts) {
-        Open_run_logs();
-        GLOBAL_p_Warning = &m_warning;
+        : m_settings(m_texts) {
         m_folder.Write("kugiri.txt", "1\t「\t」\n1\t（\t）\n");
         m_folder.Write("hira.txt", "あいう\n");
         m_folder.Write("kata.txt", "アイウ\n");
@@ -51,19 +48,8 @@ protected:
         m_tables.Create_empty_tables(100, 100, 100);
         m_suffix.Set_suffix_list_From_file_main("word.txt", "excel.txt", "text.txt", 0);
     }
-    ~InputStageTest() override {
-        GLOBAL_p_Warning = nullptr;
-        Close_run_logs();
-    }
 
     int Run() { return Set_from_file(m_settings, m_stage, m_tables, m_stream, m_file_bunsyou, m_suffix); }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
-    Recording_launcher m_launcher;
-    Scripted_dialogs m_dialogs;
-    Scoped_platform m_platform;
-    Warning m_warning;
     Settings_texts m_texts;
     Linkage_Common m_settings;
     Word_tables m_tables;

@@ -16,6 +16,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "support/record_bytes.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -105,19 +106,10 @@ std::string Tiny_with(const std::string& lk_name, const std::string& lk_bytes) {
     return Join(wkl_pieces);
 }
 
-class DictionaryTest : public ::testing::Test {
+// Reports end a death-test child with their text on stderr.
+class DictionaryTest : public testing::Run_world {
 protected:
-    DictionaryTest() : m_in_folder(m_folder.Path()) {
-        // A re-run death-test child made its own folder and ends without destructors.
-        Add_flush_at_report([wkl_path = m_folder.Path(), wkl_pid = ::getpid()] {
-            if (::getpid() != wkl_pid) return;
-            std::error_code wkl_ignored;
-            std::filesystem::remove_all(wkl_path, wkl_ignored);
-        });
-        Open_run_logs();
-    }
-    ~DictionaryTest() override { Close_run_logs(); }
-
+    DictionaryTest() : testing::Run_world(testing::Answers::kConsole) {}
     // The names in the working folder.
     std::vector<std::string> Files() const {
         std::vector<std::string> wkl_names;
@@ -128,9 +120,6 @@ protected:
         std::sort(wkl_names.begin(), wkl_names.end());
         return wkl_names;
     }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
 };
 
 // The tiny dictionary's tables, made the way a run makes them.

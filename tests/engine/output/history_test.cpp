@@ -13,6 +13,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "support/record_bytes.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -58,21 +59,10 @@ std::string Print_row(const class_History& lk_history, int lk_no_print) {
     return wkl_out.str();
 }
 
-class HistoryTest : public ::testing::Test {
+// Reports end a death-test child with their text on stderr.
+class HistoryTest : public testing::Run_world {
 protected:
-    HistoryTest() : m_in_folder(m_folder.Path()) {
-        // A re-run death-test child made its own folder and ends without destructors.
-        Add_flush_at_report([wkl_path = m_folder.Path(), wkl_pid = ::getpid()] {
-            if (::getpid() != wkl_pid) return;
-            std::error_code wkl_ignored;
-            std::filesystem::remove_all(wkl_path, wkl_ignored);
-        });
-        Open_run_logs();
-    }
-    ~HistoryTest() override { Close_run_logs(); }
-
-    testing::Temp_folder m_folder;
-    testing::Current_folder_guard m_in_folder;
+    HistoryTest() : testing::Run_world(testing::Answers::kConsole) {}
 };
 
 // A version-1 record: two names, then every field but the last two.
