@@ -108,6 +108,7 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
               lk_result.m_cnt_chars.begin());
     lk_result.m_name_dictionary = Cp932_to_utf8(lk_run.m_name_dictionary);
     lk_result.m_name_dictionary_written = Cp932_to_utf8(lk_run.Ref_name_dictionary_written());
+    lk_result.m_name_dictionary_declined = Cp932_to_utf8(lk_run.Ref_name_dictionary_declined());
     if (!lk_result.m_complete) return;
 
     const Word_tables& wkl_tables = lk_run.m_tables;

@@ -85,6 +85,7 @@ struct Run_result {
     std::vector<std::string> m_lists_written;
     std::string m_name_dictionary;          // the dictionary named when the run began
     std::string m_name_dictionary_written;  // empty when none was written
+    std::string m_name_dictionary_declined; // the existing file the user chose not to overwrite, or empty
     std::vector<Top_string> m_top;          // most frequent first
 };
 

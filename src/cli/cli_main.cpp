@@ -18,6 +18,7 @@
 #include "cli/run_summary.h"
 #include "foundation/codes.h"
 #include "platform/code_page.h"
+#include "platform/folder_lock.h"
 #include "platform/platform.h"
 
 namespace tavrik {
@@ -137,6 +138,12 @@ int Parse_run_options(int lk_argc, const char* const* lk_argv, int lk_first, std
 // tavrik run / tavrik read-dictionary in the current folder.
 int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::ostream& lk_out,
                 std::ostream& lk_err) {
+    // Before anything is written: not even the run log of a second run may touch the folder.
+    const Folder_lock wkl_lock;
+    if (!wkl_lock.Is_held()) {
+        lk_err << "tavrik: " << wkl_lock.Reason() << "\n";
+        return 1;
+    }
     Console_dialogs wkl_dialogs(std::cin, lk_err, isatty(STDIN_FILENO) == 1, lk_options.m_yes);
     const Scoped_platform wkl_scope(Platform{nullptr, nullptr, nullptr, &wkl_dialogs});
     const Program_logs wkl_logs;

@@ -49,6 +49,10 @@ void Print_run_summary(const Run_result& lk_result, std::ostream& lk_out) {
     }
     if (!lk_result.m_name_dictionary_written.empty()) {
         lk_out << "  dictionary written: " << lk_result.m_name_dictionary_written << "\n";
+    } else if (!lk_result.m_name_dictionary_declined.empty()) {
+        lk_out << "  dictionary written: none: " << lk_result.m_name_dictionary_declined
+               << " exists and was not overwritten, so this run's counts were NOT saved; ini.ini still names "
+               << lk_result.m_name_dictionary << "\n";
     } else if (!lk_result.m_dictionary_only) {
         lk_out << "  dictionary written: none\n";
     }

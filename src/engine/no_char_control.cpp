@@ -155,7 +155,13 @@ void No_Char_Control::Stage_dictionary(Progress& /*lk_progress*/) {
                    wkl_name_output.c_str()));
         wkl_box.m_buttons = Dialog_buttons::kOk_cancel;
         wkl_box.m_topmost = true;
-        if (Get_platform().m_p_dialogs->Show(wkl_box) != kAnswer_ok) return;
+        if (Get_platform().m_p_dialogs->Show(wkl_box) != kAnswer_ok) {
+            // Nothing was written under the new name: the settings keep naming the dictionary this run
+            // started from, or the next accumulating run would continue from a file that is not ours.
+            m_common.m_name_dictionary_out = m_name_dictionary;
+            m_name_dictionary_declined = wkl_name_output;
+            return;
+        }
     }
     Dictionary_parts wkl_parts = Make_dictionary_parts();
     Write_dictionary(wkl_name_output, wkl_parts);

@@ -36,6 +36,8 @@ public:
     int Ref_no_stage() const { return m_no_stage; }
     // The dictionary written at stage 7, or empty when none was written.
     const std::string& Ref_name_dictionary_written() const { return m_name_dictionary_written; }
+    // The dictionary the user chose not to overwrite at stage 7, or empty.
+    const std::string& Ref_name_dictionary_declined() const { return m_name_dictionary_declined; }
 
     Linkage_Common& m_common;
     Word_tables m_tables;
@@ -72,6 +74,7 @@ private:
     Stage_timer m_timer;
     int m_no_stage = 0;
     std::string m_name_dictionary_written;
+    std::string m_name_dictionary_declined;
 };
 
 

@@ -1,5 +1,9 @@
 // The tavrik command as a user runs it: a fresh folder made by init, the sample documents, whole runs in
 // a child process, and runs that fail without touching the user's files.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +97,24 @@ TEST_F(EndToEndTest, QuestionWithoutAnswerStopsTheRunAndChangesNothing) {
     EXPECT_THAT(wkl_run.m_err, HasSubstr("--yes"));
     EXPECT_EQ(Read_file(m_work / "ini.ini"), wkl_ini);
     EXPECT_FALSE(fs::exists(m_work / "dictionaryV0002.dat"));
+}
+
+// A run holding the folder keeps a second one out before it writes anything, even its run log.
+TEST_F(EndToEndTest, SecondRunInTheSameFolderStopsBeforeWritingAnything) {
+    const int wkl_fd = ::open((m_work / ".tavrik.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(wkl_fd, 0);
+    ASSERT_EQ(::flock(wkl_fd, LOCK_EX | LOCK_NB), 0);
+    const std::string wkl_log = Read_file(m_work / "Log101.txt");
+    const std::string wkl_ini = Read_file(m_work / "ini.ini");
+    const Process_result wkl_run = Run_tavrik(m_work, {"run", "--yes"});
+    ::close(wkl_fd);
+    EXPECT_EQ(wkl_run.m_code, 1);
+    EXPECT_THAT(wkl_run.m_err, HasSubstr("another run is working in " + m_work.string()));
+    EXPECT_EQ(Read_file(m_work / "Log101.txt"), wkl_log);
+    EXPECT_EQ(Read_file(m_work / "ini.ini"), wkl_ini);
+    EXPECT_FALSE(fs::exists(m_work / "dictionaryV0002.dat"));
+    // Given back, the folder is the next run's.
+    EXPECT_EQ(Run_tavrik(m_work, {"run", "--yes"}).m_code, 0);
 }
 
 // Failed runs: the exit code, and ini.ini and every dictionary exactly as they were.

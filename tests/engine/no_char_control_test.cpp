@@ -193,9 +193,15 @@ TEST_F(NoCharControlTest, CancelledOverwriteKeepsTheOldDictionaryAndFinishes) {
     m_texts.m_name_dictionary = "dic.dat";
     m_folder.Write("dicV0001.dat", "an older file");
     m_dialogs.m_answers = {kAnswer_cancel};
-    { const No_Char_Control wkl_run(0, m_common, m_progress); }
+    {
+        const No_Char_Control wkl_run(0, m_common, m_progress);
+        EXPECT_EQ(wkl_run.Ref_name_dictionary_declined(), "dicV0001.dat");
+        EXPECT_TRUE(wkl_run.Ref_name_dictionary_written().empty());
+    }
     EXPECT_EQ(m_common.m_sw_complete, 1);
     EXPECT_EQ(m_folder.Read("dicV0001.dat"), "an older file");
+    // The settings keep the name they had: the declined file is not this run's dictionary.
+    EXPECT_EQ(m_texts.m_name_dictionary, "dic.dat");
     ASSERT_FALSE(m_dialogs.m_shown.empty());
     EXPECT_THAT(m_dialogs.m_shown.back().m_text, HasSubstr("上書きしますか　File Name : dicV0001.dat"));
 }
