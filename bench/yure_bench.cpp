@@ -153,7 +153,7 @@ std::string Print_list(Bound_corpus& lk_corpus, Yure_list& lk_list) {
     lk_corpus.settings.m_no_form_out = 2;
     Result_sources sources{lk_corpus.settings, lk_corpus.stream, lk_corpus.tables, history, &lk_list};
     std::ostringstream out;
-    Write_ofstram(5, out, sources);
+    Write_list_yure(out, sources);
     // The date line differs from run to run.
     const std::string text = out.str();
     const std::size_t second_line = text.find('\n') + 1;

@@ -1,5 +1,7 @@
 #include "app/check_settings.h"
 
+#include "engine/model/setting_words.h"
+#include "foundation/codes.h"
 #include "foundation/file_names.h"
 #include "foundation/format.h"
 #include "platform/code_page.h"
@@ -30,7 +32,7 @@ std::string Find_settings_fault(const Main_settings& lk_settings, const std::str
     if (wkl_code != 1 && wkl_code != 2 && wkl_code != 3)
         return " Code (SJIS or UTF8 or UTF16) 指定されていません";
     if (lk_name_file_input.empty()) return " 文書ファイル名が 指定されていません。　Bind処理　設定 Main画面";
-    if (lk_settings.m_sw_use_dictionary == 1) {
+    if (lk_settings.m_sw_use_dictionary == kDictionary_in_out) {
         if (wkl_texts.m_name_dictionary.empty()) {
             return " Dictionary ファイル名が 指定されていません。　Bind処理　設定 Main画面";
         }
@@ -38,7 +40,7 @@ std::string Find_settings_fault(const Main_settings& lk_settings, const std::str
             return " 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : " +
                    Cp932_to_utf8(wkl_texts.m_name_dictionary);
         }
-    } else if (lk_settings.m_sw_out_kind == 2) {
+    } else if (lk_settings.m_sw_out_kind == kOut_kind_cumulative) {
         return " 出力 指定が累積にもかかわらず　Dictionary 指定が　IN/OUTでない。　Bind処理　設定 Main画面";
     }
 
@@ -92,7 +94,7 @@ std::string Find_settings_fault(const Main_settings& lk_settings, const std::str
         if (wkl_name.m_name.empty()) return wkl_name.m_message;
     }
 
-    if (lk_settings.m_sw_kugiri_string == 1) {
+    if (lk_settings.m_sw_kugiri_string == kSw_on) {
         for (const int wkl_group :
              {lk_settings.m_no_group_kugiri, lk_settings.m_no_group_kanji, lk_settings.m_no_group_hiragana,
               lk_settings.m_no_group_katakana, lk_settings.m_no_group_eiji, lk_settings.m_no_group_suji}) {
@@ -119,22 +121,22 @@ int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_n
     const std::string wkl_fault = Find_settings_fault(lk_settings, lk_name_file_input, lk_file_excel_out);
     if (!wkl_fault.empty()) {
         Show_plain_message(wkl_fault);
-        return 1;
+        return kStop;
     }
 
     const std::string wkl_name_full = Full_path(lk_name_file_input);
     std::vector<std::string> wkl_names;
     if (Kind_file(lk_name_file_input) == kFile_other) {
-        if (List_file(wkl_name_full, wkl_names) == 1) return 1;
+        if (List_file(wkl_name_full, wkl_names) == kStop) return kStop;
         Select_file_suffix(wkl_names, lk_suffix_select);
         if (wkl_names.empty()) {
             Message_box wkl_box;
             wkl_box.m_text = " 処理対象Fileが0件です。入力内容を確認してください";
             wkl_box.m_topmost = true;
             Get_platform().m_p_dialogs->Show(wkl_box);
-            return 1;
+            return kStop;
         }
-        if (!Ask_ok(" 選択されたFileが正しいかどうか　確認してください")) return 1;
+        if (!Ask_ok(" 選択されたFileが正しいかどうか　確認してください")) return kStop;
     } else {
         // A missing name goes on as a document too; the run reports it when it cannot be read.
         wkl_names.push_back(wkl_name_full);
@@ -148,7 +150,7 @@ int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_n
                    ? 2
                    : 1;
     }
-    return 2;
+    return kGo;
 }
 
 }  // namespace tavrik

@@ -1,8 +1,11 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
+#include "engine/model/setting_words.h"
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "platform/code_page.h"
@@ -16,49 +19,260 @@ constexpr const char* kSection_name = "NameSection";
 // A value longer than this is cut, as the fixed reading buffer did.
 constexpr std::size_t kMax_length_value = 255;
 
-struct Ini_key {
-    const char* m_section;
-    const char* m_key;
+// How a key's value is read and written.
+enum class Ini_kind {
+    kNumber,      // SujiSection, a number into m_p_number
+    kGroups,      // SujiSection, the six bind-order groups packed one digit each
+    kText,        // NameSection, a text into m_p_text
+    kName,        // NameSection, a file or folder name that must exist (else empty)
+    kDictionary,  // NameSection, the dictionary: must exist only when it is read (IN OUT)
+    kCoded,       // NameSection, a value word read into m_p_number through m_p_words
 };
 
-// Every key the program reads, in reading order.
-constexpr Ini_key kKeys[] = {
-    {kSection_suji, "LimitTCHAR"},
-    {kSection_suji, "LimitLink"},
-    {kSection_suji, "LimitLinkKugrikan"},
-    {kSection_suji, "LimitBind"},
-    {kSection_suji, "LimitLengthBind"},
-    {kSection_suji, "FormOut"},
-    {kSection_suji, "LimitDisplayInput"},
-    {kSection_suji, "LimitBindStringKugiri"},
-    {kSection_suji, "LimitDisplayStringKugiri"},
-    {kSection_suji, "NoGroupBind"},
-    {kSection_suji, "LimitUpperYure"},
-    {kSection_suji, "LimitLowerYureObject"},
-    {kSection_suji, "IntervalTimer"},
-    {kSection_name, "FileWordKugiri"},
-    {kSection_name, "FileWordHiragana"},
-    {kSection_name, "FileWordKatakana"},
-    {kSection_name, "FileWordEiji"},
-    {kSection_name, "FileWordSuji"},
-    {kSection_name, "FileInhibitTop"},
-    {kSection_name, "FileDataErrCom"},
-    {kSection_name, "FileDataErrUniq"},
-    {kSection_name, "DataInput"},
-    {kSection_name, "CodeCharIn"},
-    {kSection_name, "KindOut"},
-    {kSection_name, "UseDictionary"},
-    {kSection_name, "FileDictionary"},
-    {kSection_name, "FullDisplay"},
-    {kSection_name, "InhibitSW"},
-    {kSection_name, "OmitNLSW"},
-    {kSection_name, "KugiriStringSW"},
-    {kSection_name, "ErrComSW"},
-    {kSection_name, "ErrUniqSW"},
-    {kSection_name, "SuffixSelect"},
-    {kSection_name, "FileOutputExcel"},
-    {kSection_name, "ReplaceChar"},
-    {kSection_name, "DebugMode"},
+// A number outside [m_min, m_max] read from the file is the error report with this message and name.
+struct Ini_range {
+    int m_min = 0;
+    int m_max = 0;
+    const char* m_message = nullptr;  // UTF-8
+    const char* m_name = nullptr;
+};
+
+struct Ini_key {
+    const char* m_key;
+    Ini_kind m_kind;
+    int Main_settings::*m_p_number = nullptr;
+    std::string Settings_texts::*m_p_text = nullptr;
+    const Setting_words* m_p_words = nullptr;
+    int m_default_number = 0;
+    const char* m_default_text = "";  // a text's default; a coded key's default word
+    Ini_range m_range{};              // checked when m_message is given
+    int m_no_write = 0;               // place among the keys written at the end, from 1; 0: never written
+    const char* m_error_write = "";   // UTF-8 text of the report when the write is refused
+    // A coded value that must be one of its codes when the main screen opens, named so in the report.
+    const char* m_name_checked = nullptr;
+};
+
+constexpr const char* kSection_of(Ini_kind lk_kind) {
+    return lk_kind == Ini_kind::kNumber || lk_kind == Ini_kind::kGroups ? kSection_suji : kSection_name;
+}
+
+using M = Main_settings;
+using T = Settings_texts;
+using K = Ini_kind;
+
+// Every key the program reads, in reading order, with how it is read, checked and written.
+const Ini_key kKeys[] = {
+    {.m_key = "LimitTCHAR",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_Table_Link_1_Word,
+     .m_default_number = 5555,
+     .m_no_write = 1,
+     .m_error_write = "INI file write error : LimitTCHAR"},
+    {.m_key = "LimitLink",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_Table_Link_2_Word,
+     .m_default_number = 29999,
+     .m_no_write = 2,
+     .m_error_write = "INI file write error : LimitLink"},
+    {.m_key = "LimitLinkKugrikan",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_Table_Link_2_Word_Kugirimojikan,
+     .m_default_number = 29999,
+     .m_no_write = 3,
+     .m_error_write = "INI file write error : LimitLinkKugrikan"},
+    {.m_key = "LimitBind",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_bind,
+     .m_default_number = 5,
+     .m_no_write = 4,
+     .m_error_write = "INI file write error : LimitBind"},
+    {.m_key = "LimitLengthBind",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_length_bind,
+     .m_default_number = 10,
+     .m_no_write = 5,
+     .m_error_write = "INI file write error : LimitLengthBind"},
+    {.m_key = "FormOut",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_no_form_out,
+     .m_default_number = 3,
+     .m_range = {2, 4, " Ini file FormOut 範囲(2 - 4)外 エラー　", "m_no_form_out"}},
+    {.m_key = "LimitDisplayInput",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_display_input,
+     .m_default_number = 3},
+    {.m_key = "LimitBindStringKugiri",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_bind_string_kugiri,
+     .m_default_number = 3,
+     .m_range = {2, 20, " Ini file LimitBindStringKugiri 範囲(2 - 20 )外 エラー　",
+                 "m_limit_bind_string_kugiri"}},
+    {.m_key = "LimitDisplayStringKugiri",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_display_string_kugiri,
+     .m_default_number = 3,
+     .m_no_write = 9,
+     .m_error_write = "INI file write error : limit_display_string_kugiri"},
+    {.m_key = "NoGroupBind",
+     .m_kind = K::kGroups,
+     .m_no_write = 6,
+     .m_error_write = "INI file write error : NoGroupBind"},
+    {.m_key = "LimitUpperYure",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_upper_yure,
+     .m_default_number = 3,
+     .m_no_write = 7,
+     .m_error_write = "INI file write error : LimitUpperYure"},
+    {.m_key = "LimitLowerYureObject",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_limit_lower_yure_object,
+     .m_default_number = 30,
+     .m_no_write = 8,
+     .m_error_write = "INI file write error : LimitLowerYureObject"},
+    {.m_key = "IntervalTimer",
+     .m_kind = K::kNumber,
+     .m_p_number = &M::m_interval_timer,
+     .m_default_number = 1000},
+    {.m_key = "FileWordKugiri",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_kugiri,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 14,
+     .m_error_write = "INI file write error : FileWordKugiri 　File name "},
+    {.m_key = "FileWordHiragana",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_hiragana,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 15,
+     .m_error_write = "INI file write error : FileWordHiragana 　File name "},
+    {.m_key = "FileWordKatakana",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_katakana,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 16,
+     .m_error_write = "INI file write error : FileWordKatakana 　File name "},
+    {.m_key = "FileWordEiji",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_eiji,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 17,
+     .m_error_write = "INI file write error : FileWordEiji 　File name "},
+    {.m_key = "FileWordSuji",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_suji,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 18,
+     .m_error_write = "INI file write error : FileWordSuji 　File name "},
+    {.m_key = "FileInhibitTop",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_inhibit,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 19,
+     .m_error_write = "INI file write error : m_name_file_inhibit 　File name "},
+    {.m_key = "FileDataErrCom",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_file_data_err_com,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 20,
+     .m_error_write = "INI file write error : m_file_data_err_com 　File name "},
+    {.m_key = "FileDataErrUniq",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_file_data_err_uniq,
+     .m_default_text = "ZZZZZZ",
+     .m_no_write = 21,
+     .m_error_write = "INI file write error : m_file_data_err_uniq 　File name "},
+    {.m_key = "DataInput",
+     .m_kind = K::kName,
+     .m_p_text = &T::m_name_file_input,
+     .m_default_text = "YYYYYY",
+     .m_no_write = 11,
+     .m_error_write = "INI file write error : DataInput"},
+    {.m_key = "CodeCharIn",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_sjis_uni_in,
+     .m_p_words = &kWords_code_char_in,
+     .m_default_text = "SJIS",
+     .m_no_write = 12,
+     .m_error_write = "INI file write error : CodeCharIn",
+     .m_name_checked = "m_sw_sjis_uni_in"},
+    {.m_key = "KindOut",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_out_kind,
+     .m_p_words = &kWords_kind_out,
+     .m_default_text = "CURRENT",
+     .m_no_write = 13,
+     .m_error_write = "INI file write error : KindOut",
+     .m_name_checked = "m_sw_out_kind"},
+    {.m_key = "UseDictionary",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_use_dictionary,
+     .m_p_words = &kWords_use_dictionary,
+     .m_default_text = "NOT_USE_DIC",
+     .m_no_write = 10,
+     .m_error_write = "INI file write error : UseDictionary",
+     .m_name_checked = "m_sw_use_dictionary"},
+    {.m_key = "FileDictionary",
+     .m_kind = K::kDictionary,
+     .m_p_text = &T::m_name_dictionary,
+     .m_default_text = "XXXXX",
+     .m_no_write = 30,
+     .m_error_write = "INI file write error : FileDictionary"},
+    {.m_key = "FullDisplay",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_full_print,
+     .m_p_words = &kWords_full_display,
+     .m_default_text = "FULL",
+     .m_no_write = 22,
+     .m_error_write = "INI file write error : FullDisplay 　 "},
+    {.m_key = "InhibitSW",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_inhibit,
+     .m_p_words = &kWords_switch,
+     .m_default_text = "ON",
+     .m_no_write = 23,
+     .m_error_write = "INI file write error : Inhibit SW 　 "},
+    {.m_key = "OmitNLSW",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_omit_NL,
+     .m_p_words = &kWords_switch,
+     .m_default_text = "ON",
+     .m_no_write = 24,
+     .m_error_write = "INI file write error : omit_NL SW 　 "},
+    {.m_key = "KugiriStringSW",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_kugiri_string,
+     .m_p_words = &kWords_switch,
+     .m_default_text = "ON",
+     .m_no_write = 25,
+     .m_error_write = "INI file write error : m_sw_kugiri_string SW 　 "},
+    {.m_key = "ErrComSW",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_err_com,
+     .m_p_words = &kWords_switch,
+     .m_default_text = "ON",
+     .m_no_write = 26,
+     .m_error_write = "INI file write error : ErrCom SW 　 "},
+    {.m_key = "ErrUniqSW",
+     .m_kind = K::kCoded,
+     .m_p_number = &M::m_sw_err_uniq,
+     .m_p_words = &kWords_switch,
+     .m_default_text = "ON",
+     .m_no_write = 27,
+     .m_error_write = "INI file write error : ErrUniq SW 　 "},
+    {.m_key = "SuffixSelect",
+     .m_kind = K::kText,
+     .m_p_text = &T::m_suffix_select,
+     .m_default_text = "",
+     .m_no_write = 28,
+     .m_error_write = "INI file write error : SuffixSelect 　 "},
+    {.m_key = "FileOutputExcel",
+     .m_kind = K::kText,
+     .m_p_text = &T::m_file_excel_out,
+     .m_default_text = "DUMMY",
+     .m_no_write = 29,
+     .m_error_write = "INI file write error : file_excel_out 　 "},
+    {.m_key = "ReplaceChar", .m_kind = K::kText, .m_p_text = &T::m_replace_char, .m_default_text = "*"},
+    {.m_key = "DebugMode", .m_kind = K::kText, .m_p_text = &T::m_debug_mode, .m_default_text = "OFF"},
 };
 
 bool Equal_ascii_case(std::string_view lk_a, std::string_view lk_b) {
@@ -123,92 +337,102 @@ public:
         if (Kind_file(wkl_name) == kFile_none) wkl_name.clear();
         return wkl_name;
     }
-    int On_off(const char* lk_key) const { return Text(lk_key, "ON") == "ON" ? 1 : 2; }
 
 private:
     const Ini_file& m_ini;
 };
 
-void Read_keys(Main_settings& lk_settings, const Ini_file& lk_ini) {
-    const Ini_reader wkl_read(lk_ini);
-    const Report_site wkl_site("CTavrikDlg::Read_ini_file");
-
-    lk_settings.m_limit_Table_Link_1_Word = wkl_read.Number("LimitTCHAR", 5555);
-    lk_settings.m_limit_Table_Link_2_Word = wkl_read.Number("LimitLink", 29999);
-    lk_settings.m_limit_Table_Link_2_Word_Kugirimojikan = wkl_read.Number("LimitLinkKugrikan", 29999);
-    lk_settings.m_limit_bind = wkl_read.Number("LimitBind", 5);
-    lk_settings.m_limit_length_bind = wkl_read.Number("LimitLengthBind", 10);
-    lk_settings.m_no_form_out = wkl_read.Number("FormOut", 3);
-    if (lk_settings.m_no_form_out < 2 || lk_settings.m_no_form_out > 4) {
-        Report_end(Form_named_int(wkl_site, " Ini file FormOut 範囲(2 - 4)外 エラー　"_sj, "m_no_form_out",
-                                  lk_settings.m_no_form_out));
+// The value of a coded setting among its codes.
+bool Is_code_of(const Setting_words& lk_words, int lk_code) {
+    for (const Setting_code& wkl_code : lk_words.m_codes) {
+        if (wkl_code.m_code == lk_code) return true;
     }
-    lk_settings.m_limit_display_input = wkl_read.Number("LimitDisplayInput", 3);
-    lk_settings.m_limit_bind_string_kugiri = wkl_read.Number("LimitBindStringKugiri", 3);
-    if (lk_settings.m_limit_bind_string_kugiri < 2 || lk_settings.m_limit_bind_string_kugiri > 20) {
-        Report_end(Form_named_int(wkl_site, " Ini file LimitBindStringKugiri 範囲(2 - 20 )外 エラー　"_sj,
-                                  "m_limit_bind_string_kugiri", lk_settings.m_limit_bind_string_kugiri));
-    }
-    lk_settings.m_limit_display_string_kugiri = wkl_read.Number("LimitDisplayStringKugiri", 3);
+    return false;
+}
 
+// The six groups, delimiters first, as the settings hold them.
+template <class Settings>
+auto Groups_of(Settings& lk_settings) {
+    return std::array{&lk_settings.m_no_group_kugiri,   &lk_settings.m_no_group_kanji,
+                      &lk_settings.m_no_group_hiragana, &lk_settings.m_no_group_katakana,
+                      &lk_settings.m_no_group_eiji,     &lk_settings.m_no_group_suji};
+}
+
+void Read_groups(Main_settings& lk_settings, const Ini_reader& lk_read, const Ini_key& lk_key,
+                 const Report_site& lk_site) {
     // Six decimal digits, units first; digits above the sixth are ignored.
-    const int wkl_no_group = wkl_read.Number("NoGroupBind", 0);
+    const int wkl_no_group = lk_read.Number(lk_key.m_key, lk_key.m_default_number);
     int wkl_rest = wkl_no_group;
-    int* const wkl_groups[] = {&lk_settings.m_no_group_kugiri,   &lk_settings.m_no_group_kanji,
-                               &lk_settings.m_no_group_hiragana, &lk_settings.m_no_group_katakana,
-                               &lk_settings.m_no_group_eiji,     &lk_settings.m_no_group_suji};
-    for (int* wkl_group : wkl_groups) {
+    for (int* wkl_group : Groups_of(lk_settings)) {
         *wkl_group = wkl_rest % 10;
         wkl_rest /= 10;
         if (*wkl_group < 0 || *wkl_group > 7) {
-            Report_end(Form_named_int(wkl_site, " Ini file NoGroupBind 範囲外 (0 - 7)"_sj, "wkl_no_group",
+            Report_end(Form_named_int(lk_site, " Ini file NoGroupBind 範囲外 (0 - 7)"_sj, "wkl_no_group",
                                       wkl_no_group));
         }
     }
-    lk_settings.m_limit_upper_yure = wkl_read.Number("LimitUpperYure", 3);
-    lk_settings.m_limit_lower_yure_object = wkl_read.Number("LimitLowerYureObject", 30);
-    lk_settings.m_interval_timer = wkl_read.Number("IntervalTimer", 1000);
-
-    Settings_texts& wkl_texts = lk_settings.m_texts;
-    wkl_texts.m_name_file_kugiri = wkl_read.Existing_name("FileWordKugiri", "ZZZZZZ");
-    wkl_texts.m_name_file_hiragana = wkl_read.Existing_name("FileWordHiragana", "ZZZZZZ");
-    wkl_texts.m_name_file_katakana = wkl_read.Existing_name("FileWordKatakana", "ZZZZZZ");
-    wkl_texts.m_name_file_eiji = wkl_read.Existing_name("FileWordEiji", "ZZZZZZ");
-    wkl_texts.m_name_file_suji = wkl_read.Existing_name("FileWordSuji", "ZZZZZZ");
-    wkl_texts.m_name_file_inhibit = wkl_read.Existing_name("FileInhibitTop", "ZZZZZZ");
-    wkl_texts.m_file_data_err_com = wkl_read.Existing_name("FileDataErrCom", "ZZZZZZ");
-    wkl_texts.m_file_data_err_uniq = wkl_read.Existing_name("FileDataErrUniq", "ZZZZZZ");
-    wkl_texts.m_name_file_input = wkl_read.Existing_name("DataInput", "YYYYYY");
-
-    const std::string wkl_code = wkl_read.Text("CodeCharIn", "SJIS");
-    lk_settings.m_sw_sjis_uni_in = wkl_code == "SJIS"    ? 1
-                                   : wkl_code == "UTF8"  ? 3
-                                   : wkl_code == "UTF16" ? 2
-                                                         : 0;
-    lk_settings.m_sw_out_kind = wkl_read.Text("KindOut", "CURRENT") == "CURRENT" ? 1 : 2;
-    const std::string wkl_use = wkl_read.Text("UseDictionary", "NOT_USE_DIC");
-    lk_settings.m_sw_use_dictionary = wkl_use == "USE_DIC_IN_OUT" ? 1
-                                      : wkl_use == "NOT_USE_DIC"  ? 3
-                                      : wkl_use == "USE_DIC_OUT"  ? 2
-                                                                  : 0;
-    // With OUT only the dictionary is a name to write, which need not exist yet.
-    wkl_texts.m_name_dictionary = lk_settings.m_sw_use_dictionary == 1
-                                      ? wkl_read.Existing_name("FileDictionary", "XXXXX")
-                                      : wkl_read.Text("FileDictionary", "XXXXX");
-    lk_settings.m_sw_full_print = wkl_read.Text("FullDisplay", "FULL") == "FULL" ? 1 : 2;
-    lk_settings.m_sw_inhibit = wkl_read.On_off("InhibitSW");
-    lk_settings.m_sw_omit_NL = wkl_read.On_off("OmitNLSW");
-    lk_settings.m_sw_kugiri_string = wkl_read.On_off("KugiriStringSW");
-    lk_settings.m_sw_err_com = wkl_read.On_off("ErrComSW");
-    lk_settings.m_sw_err_uniq = wkl_read.On_off("ErrUniqSW");
-    wkl_texts.m_suffix_select = wkl_read.Text("SuffixSelect", "");
-    wkl_texts.m_file_excel_out = wkl_read.Text("FileOutputExcel", "DUMMY");
-    wkl_texts.m_replace_char = wkl_read.Text("ReplaceChar", "*");
-    wkl_texts.m_debug_mode = wkl_read.Text("DebugMode", "OFF");
 }
 
-const char* On_off_word(int lk_sw) {
-    return lk_sw == 1 ? "ON" : "OFF";
+void Read_keys(Main_settings& lk_settings, const Ini_file& lk_ini) {
+    const Ini_reader wkl_read(lk_ini);
+    const Report_site wkl_site("CTavrikDlg::Read_ini_file");
+    Settings_texts& wkl_texts = lk_settings.m_texts;
+    for (const Ini_key& wkl_key : kKeys) {
+        switch (wkl_key.m_kind) {
+            case Ini_kind::kNumber: {
+                int& wkl_value = lk_settings.*wkl_key.m_p_number;
+                wkl_value = wkl_read.Number(wkl_key.m_key, wkl_key.m_default_number);
+                const Ini_range& wkl_range = wkl_key.m_range;
+                if (wkl_range.m_message != nullptr &&
+                    (wkl_value < wkl_range.m_min || wkl_value > wkl_range.m_max)) {
+                    Report_end(Form_named_int(wkl_site, Utf8_to_cp932(wkl_range.m_message), wkl_range.m_name,
+                                              wkl_value));
+                }
+                break;
+            }
+            case Ini_kind::kGroups:
+                Read_groups(lk_settings, wkl_read, wkl_key, wkl_site);
+                break;
+            case Ini_kind::kText:
+                wkl_texts.*wkl_key.m_p_text = wkl_read.Text(wkl_key.m_key, wkl_key.m_default_text);
+                break;
+            case Ini_kind::kName:
+                wkl_texts.*wkl_key.m_p_text = wkl_read.Existing_name(wkl_key.m_key, wkl_key.m_default_text);
+                break;
+            case Ini_kind::kDictionary:
+                // With OUT only the dictionary is a name to write, which need not exist yet.
+                wkl_texts.*wkl_key.m_p_text =
+                    lk_settings.m_sw_use_dictionary == kDictionary_in_out
+                        ? wkl_read.Existing_name(wkl_key.m_key, wkl_key.m_default_text)
+                        : wkl_read.Text(wkl_key.m_key, wkl_key.m_default_text);
+                break;
+            case Ini_kind::kCoded:
+                lk_settings.*wkl_key.m_p_number =
+                    Code_of_word(*wkl_key.m_p_words, wkl_read.Text(wkl_key.m_key, wkl_key.m_default_text));
+                break;
+        }
+    }
+}
+
+// The text a key is written with.
+std::string Value_to_write(const Main_settings& lk_settings, const Ini_key& lk_key) {
+    switch (lk_key.m_kind) {
+        case Ini_kind::kNumber:
+            return std::to_string(lk_settings.*lk_key.m_p_number);
+        case Ini_kind::kGroups: {
+            int wkl_groups[kCnt_group_bind];
+            const auto wkl_p_groups = Groups_of(lk_settings);
+            for (int wkl_i = 0; wkl_i < kCnt_group_bind; ++wkl_i) wkl_groups[wkl_i] = *wkl_p_groups[wkl_i];
+            return std::to_string(Pack_no_group_bind(wkl_groups));
+        }
+        case Ini_kind::kText:
+        case Ini_kind::kName:
+        case Ini_kind::kDictionary:
+            return lk_settings.m_texts.*lk_key.m_p_text;
+        case Ini_kind::kCoded:
+            return Word_of_code(*lk_key.m_p_words, lk_settings.*lk_key.m_p_number);
+    }
+    return {};
 }
 
 }  // namespace
@@ -241,134 +465,53 @@ int Read_ini_file(Main_settings& lk_settings, const Ini_file& lk_ini,
         if (wkl_key == nullptr) {
             lk_error_utf8 = "unknown settings key \"" + Cp932_to_utf8(wkl_override.m_key) +
                             "\"; the keys are: " + List_ini_keys();
-            return 1;
+            return kStop;
         }
-        if (!wkl_ini.Set(wkl_key->m_section, wkl_key->m_key, wkl_override.m_value)) {
+        if (!wkl_ini.Set(kSection_of(wkl_key->m_kind), wkl_key->m_key, wkl_override.m_value)) {
             lk_error_utf8 = std::string("the value given for ") + wkl_key->m_key + " holds a line break";
-            return 1;
+            return kStop;
         }
     }
     Read_keys(lk_settings, wkl_ini);
-    return 2;
+    return kGo;
 }
 
 void Write_ini_file(const Main_settings& lk_settings) {
-    const Settings_texts& wkl_texts = lk_settings.m_texts;
-    const std::int64_t wkl_no_group =
-        lk_settings.m_no_group_kugiri + 10LL * lk_settings.m_no_group_kanji +
-        100LL * lk_settings.m_no_group_hiragana + 1000LL * lk_settings.m_no_group_katakana +
-        10000LL * lk_settings.m_no_group_eiji + 100000LL * lk_settings.m_no_group_suji;
-    const int wkl_code = lk_settings.m_sw_sjis_uni_in;
-    const int wkl_use = lk_settings.m_sw_use_dictionary;
+    // The written keys in their writing order: a key the file lacks is added in this order.
+    std::vector<const Ini_key*> wkl_writes;
+    for (const Ini_key& wkl_key : kKeys) {
+        if (wkl_key.m_no_write != 0) wkl_writes.push_back(&wkl_key);
+    }
+    std::sort(wkl_writes.begin(), wkl_writes.end(),
+              [](const Ini_key* lk_a, const Ini_key* lk_b) { return lk_a->m_no_write < lk_b->m_no_write; });
 
-    const struct {
-        const char* m_section;
-        const char* m_key;
-        std::string m_value;
-        std::string m_error;
-    } wkl_writes[] = {
-        {kSection_suji, "LimitTCHAR", std::to_string(lk_settings.m_limit_Table_Link_1_Word),
-         "INI file write error : LimitTCHAR"},
-        {kSection_suji, "LimitLink", std::to_string(lk_settings.m_limit_Table_Link_2_Word),
-         "INI file write error : LimitLink"},
-        {kSection_suji, "LimitLinkKugrikan",
-         std::to_string(lk_settings.m_limit_Table_Link_2_Word_Kugirimojikan),
-         "INI file write error : LimitLinkKugrikan"},
-        {kSection_suji, "LimitBind", std::to_string(lk_settings.m_limit_bind),
-         "INI file write error : LimitBind"},
-        {kSection_suji, "LimitLengthBind", std::to_string(lk_settings.m_limit_length_bind),
-         "INI file write error : LimitLengthBind"},
-        {kSection_suji, "NoGroupBind", std::to_string(wkl_no_group), "INI file write error : NoGroupBind"},
-        {kSection_suji, "LimitUpperYure", std::to_string(lk_settings.m_limit_upper_yure),
-         "INI file write error : LimitUpperYure"},
-        {kSection_suji, "LimitLowerYureObject", std::to_string(lk_settings.m_limit_lower_yure_object),
-         "INI file write error : LimitLowerYureObject"},
-        {kSection_suji, "LimitDisplayStringKugiri", std::to_string(lk_settings.m_limit_display_string_kugiri),
-         "INI file write error : limit_display_string_kugiri"},
-        {kSection_name, "UseDictionary",
-         wkl_use == 1   ? "USE_DIC_IN_OUT"
-         : wkl_use == 3 ? "NOT_USE_DIC"
-         : wkl_use == 2 ? "USE_DIC_OUT"
-                        : "USE_INIT",
-         "INI file write error : UseDictionary"},
-        {kSection_name, "DataInput", wkl_texts.m_name_file_input, "INI file write error : DataInput"},
-        {kSection_name, "CodeCharIn",
-         wkl_code == 1   ? "SJIS"
-         : wkl_code == 3 ? "UTF8"
-         : wkl_code == 2 ? "UTF16"
-                         : "INIT",
-         "INI file write error : CodeCharIn"},
-        {kSection_name, "KindOut", lk_settings.m_sw_out_kind == 1 ? "CURRENT" : "ACCUM",
-         "INI file write error : KindOut"},
-        {kSection_name, "FileWordKugiri", wkl_texts.m_name_file_kugiri,
-         "INI file write error : FileWordKugiri 　File name "_sj},
-        {kSection_name, "FileWordHiragana", wkl_texts.m_name_file_hiragana,
-         "INI file write error : FileWordHiragana 　File name "_sj},
-        {kSection_name, "FileWordKatakana", wkl_texts.m_name_file_katakana,
-         "INI file write error : FileWordKatakana 　File name "_sj},
-        {kSection_name, "FileWordEiji", wkl_texts.m_name_file_eiji,
-         "INI file write error : FileWordEiji 　File name "_sj},
-        {kSection_name, "FileWordSuji", wkl_texts.m_name_file_suji,
-         "INI file write error : FileWordSuji 　File name "_sj},
-        {kSection_name, "FileInhibitTop", wkl_texts.m_name_file_inhibit,
-         "INI file write error : m_name_file_inhibit 　File name "_sj},
-        {kSection_name, "FileDataErrCom", wkl_texts.m_file_data_err_com,
-         "INI file write error : m_file_data_err_com 　File name "_sj},
-        {kSection_name, "FileDataErrUniq", wkl_texts.m_file_data_err_uniq,
-         "INI file write error : m_file_data_err_uniq 　File name "_sj},
-        {kSection_name, "FullDisplay", lk_settings.m_sw_full_print == 1 ? "FULL" : "REDUCE",
-         "INI file write error : FullDisplay 　 "_sj},
-        {kSection_name, "InhibitSW", On_off_word(lk_settings.m_sw_inhibit),
-         "INI file write error : Inhibit SW 　 "_sj},
-        {kSection_name, "OmitNLSW", On_off_word(lk_settings.m_sw_omit_NL),
-         "INI file write error : omit_NL SW 　 "_sj},
-        {kSection_name, "KugiriStringSW", On_off_word(lk_settings.m_sw_kugiri_string),
-         "INI file write error : m_sw_kugiri_string SW 　 "_sj},
-        {kSection_name, "ErrComSW", On_off_word(lk_settings.m_sw_err_com),
-         "INI file write error : ErrCom SW 　 "_sj},
-        {kSection_name, "ErrUniqSW", On_off_word(lk_settings.m_sw_err_uniq),
-         "INI file write error : ErrUniq SW 　 "_sj},
-        {kSection_name, "SuffixSelect", wkl_texts.m_suffix_select,
-         "INI file write error : SuffixSelect 　 "_sj},
-        {kSection_name, "FileOutputExcel", wkl_texts.m_file_excel_out,
-         "INI file write error : file_excel_out 　 "_sj},
-        {kSection_name, "FileDictionary", wkl_texts.m_name_dictionary,
-         "INI file write error : FileDictionary"},
-    };
-
-    const auto wkl_fail = [](const std::string& lk_error) {
-        Report_end(Form_message(Report_site("CTavrikDlg::Write_ini_file"), lk_error), Show_log::kYes);
+    const auto wkl_fail = [](const Ini_key& lk_key) {
+        Report_end(
+            Form_message(Report_site("CTavrikDlg::Write_ini_file"), Utf8_to_cp932(lk_key.m_error_write)),
+            Show_log::kYes);
     };
     // The keys are set in memory and the file is replaced once. When the file cannot be read or written,
     // nothing reached it, so the refused write is the first one.
     Ini_file wkl_ini;
-    if (!wkl_ini.Load(kName_file_ini)) wkl_fail(wkl_writes[0].m_error);
-    for (const auto& wkl_write : wkl_writes) {
-        if (!wkl_ini.Set(wkl_write.m_section, wkl_write.m_key, wkl_write.m_value))
-            wkl_fail(wkl_write.m_error);
+    if (!wkl_ini.Load(kName_file_ini)) wkl_fail(*wkl_writes.front());
+    for (const Ini_key* wkl_p_key : wkl_writes) {
+        if (!wkl_ini.Set(kSection_of(wkl_p_key->m_kind), wkl_p_key->m_key,
+                         Value_to_write(lk_settings, *wkl_p_key)))
+            wkl_fail(*wkl_p_key);
     }
-    if (!wkl_ini.Save(kName_file_ini)) wkl_fail(wkl_writes[0].m_error);
+    if (!wkl_ini.Save(kName_file_ini)) wkl_fail(*wkl_writes.front());
 }
 
 void Check_coded_settings(const Main_settings& lk_settings) {
     const Report_site wkl_site("CTavrikDlg::OnInitDialog");
-    // The value as the pointer-sized field of the report shows it.
-    const auto wkl_shown = [](int lk_value) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(lk_value));
-    };
-    const int wkl_code = lk_settings.m_sw_sjis_uni_in;
-    if (wkl_code != 1 && wkl_code != 2 && wkl_code != 3) {
-        Report_end(Form_named_pointer(wkl_site, "  m_sw_sjis_uni_in error　 "_sj, "m_sw_sjis_uni_in",
-                                      wkl_shown(wkl_code)));
-    }
-    if (lk_settings.m_sw_out_kind != 1 && lk_settings.m_sw_out_kind != 2) {
-        Report_end(Form_named_pointer(wkl_site, "  m_sw_out_kind error　 "_sj, "m_sw_out_kind",
-                                      wkl_shown(lk_settings.m_sw_out_kind)));
-    }
-    const int wkl_use = lk_settings.m_sw_use_dictionary;
-    if (wkl_use != 1 && wkl_use != 2 && wkl_use != 3) {
-        Report_end(Form_named_pointer(wkl_site, "  m_sw_use_dictionary error　 "_sj, "m_sw_use_dictionary",
-                                      wkl_shown(wkl_use)));
+    for (const Ini_key& wkl_key : kKeys) {
+        if (wkl_key.m_name_checked == nullptr) continue;
+        const int wkl_value = lk_settings.*wkl_key.m_p_number;
+        if (Is_code_of(*wkl_key.m_p_words, wkl_value)) continue;
+        // The value as the pointer-sized field of the report shows it.
+        Report_end(Form_named_pointer(
+            wkl_site, Utf8_to_cp932(std::string("  ") + wkl_key.m_name_checked + " error　 "),
+            wkl_key.m_name_checked, static_cast<std::uint64_t>(static_cast<std::uint32_t>(wkl_value))));
     }
 }
 

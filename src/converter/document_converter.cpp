@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 // Sheet numbers share the thousand document numbers of their workbook with the workbook itself (0).
 constexpr int kLimit_sheet = 999;
+// More missing rows than this between two rows of a sheet come from a damaged row number.
+constexpr long long kLimit_gap_rows = 99999;
 
 // ---- messages --------------------------------------------------------------------------------------
 
@@ -459,7 +461,8 @@ bool Extract_sheet(const pugi::xml_document& lk_document, const std::vector<std:
             const long long wkl_gap = wkl_rows[wkl_i].m_row - wkl_rows[wkl_i - 1].m_row - 1;
             // Rows out of order or far apart get no more than one empty line per missing row, and no
             // flood of them from a damaged row number.
-            if (wkl_gap > 0 && wkl_gap < 100000) lk_out_text.append(static_cast<std::size_t>(wkl_gap), u'\n');
+            if (wkl_gap > 0 && wkl_gap <= kLimit_gap_rows)
+                lk_out_text.append(static_cast<std::size_t>(wkl_gap), u'\n');
         }
         int wkl_column = wkl_column_min;
         for (const Sheet_cell& wkl_cell : wkl_rows[wkl_i].m_cells) {

@@ -1,9 +1,10 @@
 #include "engine/no_char_control.h"
 
 #include "engine/bind/bind.h"
-#include "engine/output/dictionary.h"
 #include "engine/bind/frequencies.h"
 #include "engine/bind/links.h"
+#include "engine/model/setting_words.h"
+#include "engine/output/dictionary.h"
 #include "engine/output/result_lists.h"
 #include "engine/stage_drivers.h"
 #include "foundation/error_report.h"
@@ -29,7 +30,7 @@ std::uint32_t Tick_now() {
 }
 
 std::string On_off_text(int lk_sw) {
-    return lk_sw == 1 ? " : (ON) " : " : (OFF) ";
+    return Header_text_of_code(kWords_switch, lk_sw);
 }
 
 }  // namespace
@@ -193,24 +194,19 @@ void No_Char_Control::Write_settings_header() const {
     if (c.m_sw_use_dictionary == 1 || c.m_sw_use_dictionary == 2) {
         line(" * Dictionary Name\t: " + c.m_name_dictionary_in);
     }
-    const char* wkl_use[] = {"", " :  (IN OUT)\t ", " :  (OUT)\t ", " :  (Not Use)\t "};
     line(" * SW Dictionary Use\t: " + number(c.m_sw_use_dictionary) +
-         (c.m_sw_use_dictionary >= 1 && c.m_sw_use_dictionary <= 3 ? wkl_use[c.m_sw_use_dictionary] : ""));
+         Header_text_of_code(kWords_use_dictionary, c.m_sw_use_dictionary));
     line(" * Input File Name\t: " + c.m_name_file_input);
     line(" * Select Suffix\t: " + c.m_suffix_select);
-    const char* wkl_code[] = {"", " :  (SJIS CODE)\t ", " :  (UNI CODE : UTF16)\t ",
-                              " :  (UNI CODE : UTF8)\t "};
     line(" * Input Code\t\t: " + number(c.m_code_char_input) +
-         (c.m_code_char_input >= 1 && c.m_code_char_input <= 3 ? wkl_code[c.m_code_char_input] : ""));
+         Header_text_of_code(kWords_code_char_in, c.m_code_char_input));
     line(" * Limit Link_1 Word\t: " + number(c.m_limit_Table_Link_1_Word));
     line(" * Limit Link_2 Word\t: " + number(c.m_limit_Table_Link_2_Word));
     line(" * Limit Bind\t\t: " + number(c.m_limit_bind));
     line(" * Limit Length Bind\t: " + number(c.m_limit_length_bind));
     line(" * Limit Display Input\t: " + number(c.m_limit_display_input));
-    std::string wkl_kind = " * 表示データ\t\t: "_sj + number(c.m_out_kind);
-    if (c.m_out_kind == 1) wkl_kind += " :  (今回処理分のみ)\t "_sj;
-    if (c.m_out_kind == 2) wkl_kind += " :  (累積処理分+今回処理分)\t "_sj;
-    line(wkl_kind);
+    line(" * 表示データ\t\t: "_sj + number(c.m_out_kind) +
+         Header_text_of_code(kWords_kind_out, c.m_out_kind));
     line(" * No Form Out\t\t: " + number(c.m_no_form_out));
     line(" * Bind 方式\t\t:  将来使用予定"_sj);
     line(" * 区切語　Group No     : "_sj + number(c.m_no_group_kugiri));
@@ -224,7 +220,8 @@ void No_Char_Control::Write_settings_header() const {
     line(" * 片仮名語定義 File\t: "_sj + c.m_name_file_katakana);
     line(" * 英字語定義 File\t: "_sj + c.m_name_file_eiji);
     line(" * 数字語定義 File\t: "_sj + c.m_name_file_suji);
-    line(" * Full 表示 SW　　\t: "_sj + number(c.m_sw_full_print) + On_off_text(c.m_sw_full_print));
+    line(" * Full 表示 SW　　\t: "_sj + number(c.m_sw_full_print) +
+         Header_text_of_code(kWords_full_display, c.m_sw_full_print));
     line(" * 禁止語 使用 SW\t: "_sj + number(c.m_sw_inhibit) + On_off_text(c.m_sw_inhibit));
     if (c.m_sw_inhibit == 1) line(" * 先頭　禁止語 File　　: "_sj + c.m_name_file_inhibit);
     line(" * 改行/TAB/space Omit 使用 SW\t: "_sj + number(c.m_sw_omit_NL) + On_off_text(c.m_sw_omit_NL));

@@ -9,6 +9,13 @@ enum Stop_go : int {
     kGo = 2,    // carry on
 };
 
+// A step that either did its work or was refused; a refusal has been shown, and what follows is the
+// caller's to decide (the run may go on).
+enum Fine_failed : int {
+    kFine = 1,
+    kFailed = 2,
+};
+
 // Two-valued settings and switches (m_sw_...).
 enum Switch : int {
     kSw_on = 1,

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundation/codes.h"
 #include "foundation/format.h"
 #include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
@@ -107,13 +108,13 @@ File_kind Kind_file(const std::string& lk_path) {
 int List_file(const std::string& lk_folder, std::vector<std::string>& lk_names) {
     File_system& wkl_files = *Get_platform().m_p_files;
     // A missing folder is no fault here; the caller finds no files.
-    if (wkl_files.Kind_file(lk_folder) == kFile_none) return 2;
+    if (wkl_files.Kind_file(lk_folder) == kFile_none) return kGo;
     std::string wkl_error;
     if (!wkl_files.List_file(lk_folder, lk_names, wkl_error)) {
         Show_message(wkl_error);
-        return 1;
+        return kStop;
     }
-    return 2;
+    return kGo;
 }
 
 void Write_name_list(const std::string& lk_name_file, const std::string& lk_title_1,

@@ -5,6 +5,7 @@
 
 #include "foundation/error_report.h"
 #include "foundation/record_file.h"
+#include "foundation/word_numbers.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -41,7 +42,9 @@ std::uint32_t As_unsigned(int lk_value) {
 // Text of a word as the lists show it (mode 2); key 0 stands for no word and has no text.
 std::string Word_text(const Print_pass& lk_pass, int lk_no_word) {
     if (lk_no_word == 0) return {};
-    return lk_pass.m_p_word_text(lk_pass.m_p9_void, lk_pass.m_p10_void, lk_no_word, 2);
+    const Word_texts* wkl_p_texts =
+        Is_key_single(lk_no_word) ? lk_pass.m_p_texts_single : lk_pass.m_p_texts_bound;
+    return wkl_p_texts->Word_text(lk_no_word, 2);
 }
 
 std::string Bracket_word(const Print_pass& lk_pass, int lk_no_word) {
@@ -74,7 +77,7 @@ int Class0_Basis::Hantei_print(int /*lk_select*/) const {
     return 0;
 }
 
-int Class0_Basis::Link_Process(int /*lk_1_function*/, void* /*lk_p2_void*/) {
+int Class0_Basis::Link_Process(int /*lk_1_function*/) {
     Report_end(
         Form_message(
             Report_site("Class0_Basis::Link_Process"),
@@ -332,20 +335,16 @@ int Class_link_wchar_input::Print1(int lk_1_function, int lk_2_Enum_list, std::o
                                    const std::string& lk_6_separator, const Print_pass& lk_7_pass) const {
     const std::string& s = lk_6_separator;
     std::ostream& o = lk_3_stream;
-    if (lk_7_pass.m_p9_void == nullptr) {
+    // The reports name the two texts as the tables they stand for.
+    if (lk_7_pass.m_p_texts_single == nullptr) {
         Report_end(Form_named_pointer(Report_site("Class_link_wchar_input::Print1"),
                                       " Class_link_wchar_input Print1 lk_p9_void NULL エラー   "_sj,
                                       "lk_p9_void", 0));
     }
-    if (lk_7_pass.m_p10_void == nullptr) {
+    if (lk_7_pass.m_p_texts_bound == nullptr) {
         Report_end(Form_named_pointer(Report_site("Class_link_wchar_input::Print1"),
                                       " Class_link_wchar_input Print1 lk_p10_void NULL エラー   "_sj,
                                       "lk_p10_void", 0));
-    }
-    if (lk_7_pass.m_p_word_text == nullptr) {
-        Report_end(Form_named_pointer(Report_site("Class_link_wchar_input::Print1"),
-                                      " Class_link_wchar_input Print1 m_p_word_text NULL エラー   "_sj,
-                                      "m_p_word_text", 0));
     }
     // Base columns in the middle of a row: the base writes them with their separators.
     const auto Put_base = [&](int lk_function_base) {

@@ -6,6 +6,7 @@
 // record type writes its own columns and then hands a function number of its choice to the base.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -28,22 +29,31 @@ enum Enum_list : int {
     kEnum_list_data = 11,   // one record's values
 };
 
-// Text of a word key as the result lists show it, looked up in the word tables that the list owner
-// hands through as lk_p9_void (single characters) and lk_p10_void (bound words). Key 0 never reaches it.
-using Word_text_function = std::string (*)(const void* lk_p9_void, const void* lk_p10_void, int lk_no_word,
-                                           int lk_mode);
+// Texts of word keys as the result lists show them. The word tables live above this layer, so the
+// owner of a list implements this over them.
+class Word_texts {
+public:
+    // The text of key lk_no_word (never 0) in lk_mode.
+    virtual std::string Word_text(int lk_no_word, int lk_mode) const = 0;
 
-// What the owner of a list hands unchanged to every record it prints. A struct, so that a later record
-// type that needs one more value adds a field here and no Print1 signature changes.
-struct Print_pass {
-    const void* m_p9_void = nullptr;             // single-character word table
-    const void* m_p10_void = nullptr;            // bound-word table
-    Word_text_function m_p_word_text = nullptr;  // reads word texts out of the two tables
-    int m_out_kind = 1;                          // 1 = this run only, 2 = cumulative
-    int m_select = 1;                            // Hantei_print value of an array print; lists always use 1
-    bool m_sw_extra = false;                     // the "Print no : " line carries m_text_extra
-    std::string m_text_extra;                    // that value, already as text
+protected:
+    ~Word_texts() = default;
 };
+
+// What the owner of a list hands unchanged to every record it prints. A record type that needs more
+// takes a struct derived from this one: the containers pass the owner's type through to Print1.
+struct Print_pass {
+    const Word_texts* m_p_texts_single = nullptr;  // texts of single-character keys
+    const Word_texts* m_p_texts_bound = nullptr;   // texts of every other key
+    int m_out_kind = 1;                            // 1 = this run only, 2 = cumulative
+    int m_select = 1;                              // Hantei_print value of an array print; lists always use 1
+    bool m_sw_extra = false;                       // the "Print no : " line carries m_text_extra
+    std::string m_text_extra;                      // that value, already as text
+};
+
+// The pass types a container hands to its records' Print1.
+template <class Pass>
+concept Print_pass_type = std::derived_from<Pass, Print_pass>;
 
 // Records are deleted through their own type, never through Class0_Basis, so the destructor stays
 // non-virtual and the warning about it is off for the record types.
@@ -69,7 +79,7 @@ public:
     // 1 when the record is left out of a printed list for the selection value, else 0.
     virtual int Hantei_print(int lk_select) const;
     // Guard for record types without their own link processing: shows the run log and ends the process.
-    virtual int Link_Process(int lk_1_function, void* lk_p2_void);
+    virtual int Link_Process(int lk_1_function);
 
     // Adds lk_1_cnt to m_cnt_add and answers the new value; a wrap past 4294967295 ends the process.
     std::uint32_t Add_cnt_add(std::uint32_t lk_1_cnt);
@@ -221,7 +231,7 @@ public:
     int Clear_cnt() override { return 1; }
 
     // Columns of the input-item list (functions 1, 2, 3, 4), one formula entry (101), or the word text
-    // alone (102, 103, data rows only). Word texts come from the tables in m_p9_void and m_p10_void.
+    // alone (102, 103, data rows only). Word texts come from both texts of the pass, which must be given.
     int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
                const Print_pass& lk_7_pass) const;

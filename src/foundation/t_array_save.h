@@ -16,6 +16,7 @@
 #include <string>
 #include <type_traits>
 
+#include "foundation/codes.h"
 #include "foundation/error_report.h"
 #include "foundation/record.h"
 #include "foundation/record_file.h"
@@ -48,8 +49,8 @@ public:
     T_Array_Save(const T_Array_Save&) = delete;
     T_Array_Save& operator=(const T_Array_Save&) = delete;
 
-    // 1 when 0 <= lk_2_index0 < m_limit_array; otherwise shows the index report ending with m_text_array
-    // and answers 2 (the process goes on).
+    // kFine when 0 <= lk_2_index0 < m_limit_array; otherwise shows the index report ending with
+    // m_text_array and answers kFailed (the process goes on).
     int Check_Limit(int lk_2_index0);
     // Copies lk_1_record into the slot after the last one filled and sets that slot's m_cnt_add to
     // lk_2_cnt_add; answers the slot index, or -1 when the array is full (after the index report).
@@ -63,8 +64,9 @@ public:
     int Read_Write(int lk_1_direction, File0_Class& lk_2_file, int lk_6_cnt_element);
     // The array as a table (frame of the lists, title m_title_array, count m_cnt_element - 1): slots 0 to
     // m_index_last whose Hantei_print(lk_4_pass.m_select) is not 1, numbered from 1. Answers 1.
+    template <Print_pass_type Pass = Print_pass>
     int Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
-               const Print_pass& lk_4_pass = Print_pass());
+               const Pass& lk_4_pass = Pass());
 
     // Once a table has stopped growing: the pages asked for ahead of its slots, which no slot uses, go
     // back to the system (a slot reached later is made on fresh memory as before).
@@ -172,17 +174,17 @@ void T_Array_Save<T>::Give_back_unused() {
 
 template <class T>
 int T_Array_Save<T>::Check_Limit(int lk_2_index0) {
-    if (lk_2_index0 >= 0 && lk_2_index0 < m_limit_array) return 1;
+    if (lk_2_index0 >= 0 && lk_2_index0 < m_limit_array) return kFine;
     Report_show(Form_two_ints_text(Template_site<T>("T_Array_Save", "Check_Limit"),
                                    " T_Array_Save memory index over  error  ", "m_limit_array", m_limit_array,
                                    "lk_2_index0", lk_2_index0, m_text_array));
-    return 2;
+    return kFailed;
 }
 
 template <class T>
 int T_Array_Save<T>::Add(const T& lk_1_record, std::uint32_t lk_2_cnt_add) {
     const int wkl_index = m_index_last + 1;
-    if (Check_Limit(wkl_index) != 1) return -1;
+    if (Check_Limit(wkl_index) != kFine) return -1;
     T& wkl_slot = Slot(wkl_index);
     if (wkl_slot.m_cnt_add == 0) ++m_cnt_element;
     m_index_last = wkl_index;
@@ -234,8 +236,9 @@ int T_Array_Save<T>::Read_Write(int lk_1_direction, File0_Class& lk_2_file, int 
 }
 
 template <class T>
+template <Print_pass_type Pass>
 int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
-                            const Print_pass& lk_4_pass) {
+                            const Pass& lk_4_pass) {
     Print_frame_head(lk_1_stream, m_title_array, m_cnt_element - 1, lk_2_function, lk_3_separator, lk_4_pass);
     lk_1_stream << std::right << std::setw(10) << "NO" << lk_3_separator;
     Slot(0).Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);

@@ -80,11 +80,13 @@ public:
 
     // The list as a table: three frame lines, the "NO" heading row, one numbered row per element whose
     // Hantei_print(1) is not 1. An empty list ends with its title again, without line end. Answers 1.
+    template <Print_pass_type Pass = Print_pass>
     int Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
-               const Print_pass& lk_4_pass = Print_pass());
+               const Pass& lk_4_pass = Pass());
     // The elements alone: functions 1 to 4 as numbered lines, 101 and 102 run together with the separator
     // "/" for the record type to lay out; any other function ends the process. Answers 1.
-    int Print1(std::ostream& lk_1_stream, int lk_2_function_pass, const Print_pass& lk_3_pass,
+    template <Print_pass_type Pass>
+    int Print1(std::ostream& lk_1_stream, int lk_2_function_pass, const Pass& lk_3_pass,
                const std::string& lk_4_separator = "\t");
 
     // Record iteration in list order, without touching the cursors.
@@ -296,8 +298,9 @@ T* T_List<T>::Move_cursor_next(List_cursor lk_cursor) {
 }
 
 template <class T>
+template <Print_pass_type Pass>
 int T_List<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const std::string& lk_3_separator,
-                      const Print_pass& lk_4_pass) {
+                      const Pass& lk_4_pass) {
     Print_frame_head(lk_1_stream, m_name_list, m_cnt_element, lk_2_function, lk_3_separator, lk_4_pass);
     lk_1_stream << std::right << std::setw(10) << "NO" << lk_3_separator;
     {
@@ -326,7 +329,8 @@ int T_List<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const std::s
 }
 
 template <class T>
-int T_List<T>::Print1(std::ostream& lk_1_stream, int lk_2_function_pass, const Print_pass& lk_3_pass,
+template <Print_pass_type Pass>
+int T_List<T>::Print1(std::ostream& lk_1_stream, int lk_2_function_pass, const Pass& lk_3_pass,
                       const std::string& lk_4_separator) {
     const bool wkl_sw_numbered = lk_2_function_pass >= 1 && lk_2_function_pass <= 4;
     if (!wkl_sw_numbered && lk_2_function_pass != 101 && lk_2_function_pass != 102) {

@@ -8,11 +8,11 @@ namespace tavrik {
 int Get_no_word_From_index(int lk_1_Enum_word_array, int lk_index) {
     switch (lk_1_Enum_word_array) {
         case kWord_array_single:
-            return -lk_index;
+            return Key_single(lk_index);
         case kWord_array_string:
-            return lk_index;
+            return Key_string(lk_index);
         case kWord_array_between:
-            return -100000 - lk_index;
+            return Key_between(lk_index);
         default:
             Report_end(Form_named_int(Report_site{"Get_no_word_From_index"}, " 対象　配列指定　エラー"_sj,
                                       "lk_1_Enum_word_array", lk_1_Enum_word_array));

@@ -33,6 +33,22 @@ private:
     Recording_launcher& m_launcher;
 };
 
+// A stand-in word table: the text of one key; any other key is a test fault.
+class One_word_texts final : public Word_texts {
+public:
+    One_word_texts(int lk_no_word, std::string lk_text) : m_no_word(lk_no_word), m_text(std::move(lk_text)) {}
+    std::string Word_text(int lk_no_word, int lk_mode) const override {
+        EXPECT_EQ(lk_mode, 2);
+        if (lk_no_word == m_no_word) return m_text;
+        ADD_FAILURE() << "unexpected word key " << lk_no_word;
+        return "?";
+    }
+
+private:
+    int m_no_word;
+    std::string m_text;
+};
+
 // Row written by one Print1 call of a record.
 template <class Record>
 std::string Print_row(const Record& lk_record, int lk_function, int lk_kind, const Print_pass& lk_pass = {},
@@ -82,7 +98,7 @@ TEST(ClassBasisDeathTest, BaseLinkProcessShowsTheRunLogThenEnds) {
     Scoped_platform wkl_platform({nullptr, nullptr, &wkl_launcher, &wkl_dialogs});
     Int_pair wkl_pair;
     EXPECT_EXIT(
-        wkl_pair.Link_Process(1, nullptr), ::testing::ExitedWithCode(2),
+        wkl_pair.Link_Process(1), ::testing::ExitedWithCode(2),
         ContainsRegex("launched: START notepad Log101.txt\nbox: File :  src/foundation/record\\.cpp  \n"
                       "Function : Class0_Basis::Link_Process  \nLine : [0-9]+ \n"
                       "   class Class0_Basis のdummy 関数が呼ばれた。Linkx 該当クラスの関数を"
@@ -208,11 +224,10 @@ TEST(RecordPrintDeathTest, BadFunctionOrListKindEndsWithItsReport) {
         Print_row(wkl_record, lk_function, lk_kind);
     };
     const auto Print_item = [](int lk_function, int lk_kind) {
-        int wkl_table = 0;
+        const One_word_texts wkl_texts(0, "w");
         Print_pass wkl_pass;
-        wkl_pass.m_p9_void = &wkl_table;
-        wkl_pass.m_p10_void = &wkl_table;
-        wkl_pass.m_p_word_text = [](const void*, const void*, int, int) { return std::string("w"); };
+        wkl_pass.m_p_texts_single = &wkl_texts;
+        wkl_pass.m_p_texts_bound = &wkl_texts;
         Class_link_wchar_input wkl_item;
         Print_row(wkl_item, lk_function, lk_kind, wkl_pass);
     };
@@ -234,12 +249,12 @@ TEST(RecordPrintDeathTest, BadFunctionOrListKindEndsWithItsReport) {
 }
 
 TEST(RecordPrintDeathTest, InputItemNeedsBothWordTables) {
-    int wkl_table = 0;
+    const One_word_texts wkl_table(0, "w");
     Class_link_wchar_input wkl_item;
     Print_pass wkl_without_p9;
-    wkl_without_p9.m_p10_void = &wkl_table;
+    wkl_without_p9.m_p_texts_bound = &wkl_table;
     Print_pass wkl_without_p10;
-    wkl_without_p10.m_p9_void = &wkl_table;
+    wkl_without_p10.m_p_texts_single = &wkl_table;
     EXPECT_EXIT(Print_row(wkl_item, 2, kEnum_list_data, wkl_without_p9), ::testing::ExitedWithCode(2),
                 HasSubstr("  Class_link_wchar_input Print1 lk_p9_void NULL エラー    \n lk_p9_void : "
                           "0000000000000000"));
@@ -252,9 +267,8 @@ TEST(RecordPrintDeathTest, InputItemNeedsBothWordTables) {
 class InputItemPrintTest : public ::testing::Test {
 protected:
     InputItemPrintTest() {
-        m_pass.m_p9_void = &m_table_1;
-        m_pass.m_p10_void = &m_table_2;
-        m_pass.m_p_word_text = &Word_text;
+        m_pass.m_p_texts_single = &m_table_1;
+        m_pass.m_p_texts_bound = &m_table_2;
         m_item.m_no_word = -3;
         m_item.m_no_word_bind = 12;
         m_item.m_attribute = 0x1000001;
@@ -264,19 +278,9 @@ protected:
         m_item.m_cnt_used = 8;
     }
 
-    // "a" for -3 from the first table, "bc\\n" for 12 from the second; anything else is a test fault.
-    static std::string Word_text(const void* lk_p9, const void* lk_p10, int lk_no_word, int lk_mode) {
-        EXPECT_EQ(lk_mode, 2);
-        const auto* wkl_p_1 = static_cast<const int*>(lk_p9);
-        const auto* wkl_p_2 = static_cast<const int*>(lk_p10);
-        if (lk_no_word == -3 && *wkl_p_1 == 1) return "a";
-        if (lk_no_word == 12 && *wkl_p_2 == 2) return "bc\\n";
-        ADD_FAILURE() << "unexpected word key " << lk_no_word;
-        return "?";
-    }
-
-    int m_table_1 = 1;
-    int m_table_2 = 2;
+    // "a" for -3 from the single-character table, "bc\\n" for 12 from the other one.
+    const One_word_texts m_table_1{-3, "a"};
+    const One_word_texts m_table_2{12, "bc\\n"};
     Print_pass m_pass;
     Class_link_wchar_input m_item;
 };

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "engine/model/defines.h"
+#include "foundation/codes.h"
 #include "foundation/error_report.h"
+#include "foundation/word_numbers.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
 namespace {
-
-// Keys at or above this name a single character or a bound string; below it, a run of words.
-constexpr int kNo_key_kugiri_top = -99999;
 
 [[noreturn]] void Report_word_list_failed() {
     Report_end(Form_text_line(Report_site("No_Char_Control::Bind_Word_Kugirikan"),
@@ -103,7 +102,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
         } else {
             wkl_no_key =
                 lk_tables.Make_run_unmapped(wkl_no_word_left, wkl_word.m_no_word_bind, 1, wkl_marker);
-            if (wkl_no_key == 0) return 1;
+            if (wkl_no_key == 0) return kStop;
             lk_pending.Add(wkl_no_word_left, wkl_word.m_no_word_bind, wkl_no_key);
             wkl_sw_left_new = true;
         }
@@ -113,7 +112,7 @@ int Bind_runs_from(const std::vector<Segment_word>& lk_words, std::size_t lk_fir
         wkl_marker = 0;
         wkl_no_word_left = wkl_no_key;
     }
-    return 2;
+    return kGo;
 }
 
 // The words of a segment are taken one at a time: once lk_limit words are held, every run starting with
@@ -129,7 +128,7 @@ public:
     // Takes the word lk_no_word_bind of document lk_no_file_bunsyou; 1 when the table is full.
     int Add_word(int lk_no_word_bind, int lk_no_file_bunsyou) {
         m_words.push_back(Segment_word{lk_no_word_bind, lk_no_file_bunsyou});
-        if (m_words.size() < static_cast<std::size_t>(m_limit)) return 2;
+        if (m_words.size() < static_cast<std::size_t>(m_limit)) return kGo;
         const int wkl_result = Bind_runs_from(m_words, 0, m_limit, m_pending, m_tables);
         m_words.erase(m_words.begin());
         return wkl_result;
@@ -137,10 +136,10 @@ public:
     // Counts the runs of the words still held and starts the next segment empty; 1 when the table is full.
     int Close_segment() {
         for (std::size_t wkl_first = 0; wkl_first + 1 < m_words.size(); ++wkl_first) {
-            if (Bind_runs_from(m_words, wkl_first, m_limit, m_pending, m_tables) == 1) return 1;
+            if (Bind_runs_from(m_words, wkl_first, m_limit, m_pending, m_tables) == kStop) return kStop;
         }
         m_words.clear();
-        return 2;
+        return kGo;
     }
 
 private:
@@ -237,7 +236,7 @@ Run_words::Run_words(const Char_stream& lk_stream, const T_Array_Save<Link_1_Wor
 
 int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_string_kugiri,
                         Word_tables& lk_3_tables) {
-    if (lk_2_limit_bind_string_kugiri < 2) return 2;
+    if (lk_2_limit_bind_string_kugiri < 2) return kGo;
     return Bind_Word_Kugirikan(Run_words(lk_1_stream, *lk_3_tables.m_p_table_Link_1_Word),
                                lk_2_limit_bind_string_kugiri, lk_3_tables);
 }
@@ -245,7 +244,7 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
 int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_kugiri,
                         Word_tables& lk_3_tables) {
     // Below two words there is no run to count.
-    if (lk_2_limit_bind_string_kugiri < 2) return 2;
+    if (lk_2_limit_bind_string_kugiri < 2) return kGo;
     T_Array_Save<Link_Run>& wkl_table_runs = *lk_3_tables.m_p_table_Link_2_Word_Kugirimojikan;
     // Nearly every run is new: sizing the map once spares its rehashes, each a scatter of every entry.
     lk_3_tables.m_map_no_key_2int_kugiri.Reserve_at_most(
@@ -259,16 +258,16 @@ int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_
             wkl_lookahead.Before_word(wkl_i);
             const int wkl_no_word = lk_1_words.Key(wkl_i);
             if (wkl_no_word == 0) {
-                if (wkl_window.Close_segment() == 1) return 1;
-            } else if (wkl_window.Add_word(wkl_no_word, lk_1_words.No_file_bunsyou(wkl_i)) == 1) {
-                return 1;
+                if (wkl_window.Close_segment() == kStop) return kStop;
+            } else if (wkl_window.Add_word(wkl_no_word, lk_1_words.No_file_bunsyou(wkl_i)) == kStop) {
+                return kStop;
             }
         }
-        if (wkl_window.Close_segment() == 1) return 1;
+        if (wkl_window.Close_segment() == kStop) return kStop;
     } catch (const std::bad_alloc&) {
         Report_word_list_failed();
     }
-    return 2;
+    return kGo;
 }
 
 void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
@@ -279,7 +278,7 @@ void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_disp
                                  lk_3_cnt_loop, "lk_2_limit_display_kugiri", lk_2_limit_display_kugiri));
     }
     // Runs carry the run marker; a character, which has no parts, is its text whatever its marks.
-    const bool wkl_sw_bound = lk_1_word.m_no_key > 0 || lk_1_word.m_no_key < kNo_key_kugiri_top;
+    const bool wkl_sw_bound = Is_key_string(lk_1_word.m_no_key) || Is_key_between(lk_1_word.m_no_key);
     if ((lk_1_word.m_attribute_word & DEFINE_bit25_Kugirikan) == 0 || !wkl_sw_bound) {
         lk_1_word.Return_word_wide(0, lk_4_text, lk_5_tables);
         return;
@@ -301,7 +300,7 @@ int Return_no_word_top(const Link_Entry_Basis& lk_1_word, int lk_2_limit_bind_st
                                  "  Limit < link cnt ロジック　エラー"_sj, "lk_2_limit_bind_string_kugiri",
                                  lk_2_limit_bind_string_kugiri, "lk_3_cnt_link", lk_3_cnt_link));
     }
-    if (lk_1_word.m_no_key >= kNo_key_kugiri_top) return lk_1_word.m_no_key;
+    if (Is_key_word(lk_1_word.m_no_key)) return lk_1_word.m_no_key;
     const auto& wkl_run = static_cast<const Link_Run&>(lk_1_word);
     return Return_no_word_top(*lk_4_tables.Return_p_entry(wkl_run.m_no_word_left),
                               lk_2_limit_bind_string_kugiri, lk_3_cnt_link + 1, lk_4_tables);

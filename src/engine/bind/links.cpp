@@ -6,6 +6,7 @@
 
 #include "engine/model/defines.h"
 #include "foundation/second_core.h"
+#include "foundation/word_numbers.h"
 
 namespace tavrik {
 namespace {
@@ -48,15 +49,14 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
     const auto Index_of = [wkl_cnt_strings](int lk_key) {
         return static_cast<std::size_t>(lk_key > 0 ? lk_key : wkl_cnt_strings - lk_key);
     };
-    const auto Is_word = [](int lk_key) { return lk_key > -100000; };
     const std::size_t wkl_cnt_words = static_cast<std::size_t>(wkl_cnt_strings > 0 ? wkl_cnt_strings : 0) +
                                       static_cast<std::size_t>(wkl_cnt_chars > 0 ? wkl_cnt_chars : 0) + 1;
     // A run whose left part is a run goes to that run's list, on a second core: the thread writes only
     // those lists, which nothing below reads.
-    Second_core wkl_run_links([&wkl_table_kugiri, &lk_1_tables, Is_word] {
+    Second_core wkl_run_links([&wkl_table_kugiri, &lk_1_tables] {
         for (int wkl_index = 1; wkl_index <= wkl_table_kugiri.m_index_last; ++wkl_index) {
             const Link_Run& wkl_run = wkl_table_kugiri[wkl_index];
-            if (!Is_word(wkl_run.m_no_word_left))
+            if (!Is_key_word(wkl_run.m_no_word_left))
                 lk_1_tables.Run(wkl_run.m_no_word_left).m_T_list_no_word_link.Append(wkl_run.m_no_key);
         }
     });
@@ -69,7 +69,7 @@ void Fill_run_lists(Word_tables& lk_1_tables) {
                 lk_take(wkl_next, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_word_right);
                 lk_take(wkl_prev, Index_of(wkl_run.m_no_word_right), wkl_run.m_no_word_left);
             }
-            if (Is_word(wkl_run.m_no_word_left))
+            if (Is_key_word(wkl_run.m_no_word_left))
                 lk_take(wkl_link, Index_of(wkl_run.m_no_word_left), wkl_run.m_no_key);
         }
     };

@@ -14,10 +14,10 @@
 
 namespace tavrik {
 
-int class_yure::ms_limit_upper_yure = 0;
-int class_yure::ms_limit_lower_yure_object = 0;
-
 namespace {
+
+// Set by every check; the list prints them, wherever they came from.
+Yure_limits g_latest_yure_limits;
 
 constexpr const char* kFunction_Check_Yure = "No_Char_Control::Check_Yure";
 
@@ -214,7 +214,7 @@ void Yure_pairs::Collect_subs(const Sub& lk_main, int lk_hindo_konkai_2, std::ve
 
 int class_yure::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                        const Class0_Basis* /*lk_p5_prev*/, const std::string& lk_6_separator,
-                       const Print_pass& /*lk_7_pass*/) const {
+                       const Yure_list_pass& lk_7_pass) const {
     if (lk_1_function < 2 || lk_1_function > 4) {
         Report_end(Form_named_int(Report_site("class_yure::Print1"),
                                   " class_yure Print1 function no エラー   "_sj, "lk_1_function",
@@ -227,8 +227,8 @@ int class_yure::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3
                                         "cnt_unmatch_", "pos_len_string_match", "m_bunsyou_cnt"}) {
             o << wkl_heading << t;
         }
-        o << " ゆれ判定　上限値 : "_sj << ms_limit_upper_yure << t << " ゆれ判定　対象文字列長さ下限値 : "_sj
-          << ms_limit_lower_yure_object;
+        o << " ゆれ判定　上限値 : "_sj << lk_7_pass.m_limits.m_limit_upper_yure << t
+          << " ゆれ判定　対象文字列長さ下限値 : "_sj << lk_7_pass.m_limits.m_limit_lower_yure_object;
         return 1;
     }
     if (lk_2_Enum_list != kEnum_list_data) {
@@ -313,11 +313,14 @@ void Sort_yure_exchange(std::vector<class_yure*>& lk_records) {
     }
 }
 
+Yure_limits Latest_yure_limits() {
+    return g_latest_yure_limits;
+}
+
 int Check_Yure(Yure_list& lk_1_list_yure, int lk_2_limit_length_bind, int lk_3_limit_upper_yure,
                int lk_4_limit_lower_yure_object, const Word_tables& lk_tables,
                const class_file_bunsyou& lk_file_bunsyou) {
-    class_yure::ms_limit_upper_yure = lk_3_limit_upper_yure;
-    class_yure::ms_limit_lower_yure_object = lk_4_limit_lower_yure_object;
+    g_latest_yure_limits = {lk_3_limit_upper_yure, lk_4_limit_lower_yure_object};
     const T_Array_Save<Link_2_Word>& wkl_table = *lk_tables.m_p_table_Link_2_Word;
     if (lk_3_limit_upper_yure != 0 && wkl_table.m_cnt_element > 1) {
         Yure_pairs wkl_pairs(lk_tables, lk_2_limit_length_bind, lk_3_limit_upper_yure,

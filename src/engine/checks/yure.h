@@ -22,21 +22,28 @@ namespace tavrik {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
+// The limits U and L of a variation check, shown in the heading row of the list.
+struct Yure_limits {
+    int m_limit_upper_yure = 0;
+    int m_limit_lower_yure_object = 0;
+};
+
+// What the variation list hands its rows: the limits its heading shows.
+struct Yure_list_pass : Print_pass {
+    Yure_limits m_limits;
+};
+
 // One pair of strings. Side 0 is printed first: the word found in this run, or the first of the pair
 // when both were.
 class class_yure final : public Class0_Basis {
 public:
     static constexpr const char* ms_name_class = "class class_yure";
 
-    // The limits of the latest check (U and L), shown in the heading row of the list.
-    static int ms_limit_upper_yure;
-    static int ms_limit_lower_yure_object;
-
     // Function 2, 3 or 4 (one layout): the heading row (list kind 2) or the two lines of a pair (11).
     // Other functions and list kinds end the process with a report.
     int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
-               const Print_pass& lk_7_pass) const;
+               const Yure_list_pass& lk_7_pass) const;
 
     int cnt_unmatch_max = 0;                 // the larger unmatched count: the list's sort key
     int cnt_unmatch_[2] = {0, 0};            // characters of the side's text without a partner
@@ -124,6 +131,10 @@ private:
 // first and names ascending within a count, joined by " & char(10) & "; empty for no document.
 std::string Edit_cell_bunsyou_cnt(int lk_no_key, const Word_tables& lk_tables,
                                   const class_file_bunsyou& lk_file_bunsyou);
+
+// The limits the latest Check_Yure of this process was given (0 and 0 before the first): the list shows
+// them whether or not this run checked.
+Yure_limits Latest_yure_limits();
 
 // Fills lk_1_list_yure with every pair of bound strings of the string table that is a variation under
 // Lb = lk_2_limit_length_bind, U = lk_3_limit_upper_yure and L = lk_4_limit_lower_yure_object, sorted by

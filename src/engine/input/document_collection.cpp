@@ -3,6 +3,7 @@
 #include <climits>
 #include <string_view>
 
+#include "foundation/codes.h"
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "foundation/format.h"
@@ -69,7 +70,7 @@ int class_suffix_file::Set_suffix_list_From_file_main(const std::string& lk_1_na
                                 " Suffix 定義　Duplicate　エラー　"_sj),
                    Show_log::kYes);
     }
-    return 2;
+    return kGo;
 }
 
 int class_suffix_file::Set_suffix_list_From_file(const std::string& lk_1_name_file,
@@ -96,7 +97,7 @@ int class_suffix_file::Set_suffix_list_From_file(const std::string& lk_1_name_fi
                                 " Suffix 定義　先頭1文字　not = .　エラー　"_sj),
                    Show_log::kYes);
     }
-    return 2;
+    return kGo;
 }
 
 int class_suffix_file::Check_duplicate(const std::vector<std::string>& lk_1_list,
@@ -133,7 +134,7 @@ int class_suffix_file::Return_kind_file(const std::string& lk_1_name_file) const
 
 int Delete_file(const std::string& lk_1_folder) {
     std::vector<std::string> wkl_list_name;
-    if (List_file(lk_1_folder, wkl_list_name) == 1) return 1;
+    if (List_file(lk_1_folder, wkl_list_name) == kStop) return kStop;
     for (const std::string& wkl_name_file_delete : wkl_list_name) {
         const bool wkl_sw_working_file =
             (Contains(wkl_name_file_delete, ".xl") || Contains(wkl_name_file_delete, ".do")) &&
@@ -153,7 +154,7 @@ int Delete_file(const std::string& lk_1_folder) {
         Log_entry(kMarker_file, "No_Char_Control::Delete_file")
             << " ファイルを削除しました。 wkl_name_file_delete : "_sj << wkl_name_file_delete;
     }
-    return 2;
+    return kGo;
 }
 
 int Check_duplicate_file_bunsyou(const std::vector<std::string>& lk_1_list_name_file,
@@ -167,7 +168,7 @@ int Check_duplicate_file_bunsyou(const std::vector<std::string>& lk_1_list_name_
             }
         }
     }
-    if (wkl_list_duplicate.empty()) return 2;
+    if (wkl_list_duplicate.empty()) return kGo;
 
     const std::string wkl_title = " Duplication File 名一覧"_sj;
     Write_name_list(kName_file_duplicate, wkl_title, wkl_title, wkl_title, wkl_list_duplicate);
@@ -175,7 +176,7 @@ int Check_duplicate_file_bunsyou(const std::vector<std::string>& lk_1_list_name_
     wkl_box.m_text = " 処理対象Fileが既に処理済みです。表示された Duplication File 名一覧を確認してください";
     wkl_box.m_topmost = true;
     Get_platform().m_p_dialogs->Show(wkl_box);
-    return 1;
+    return kStop;
 }
 
 void Write_name_file(const std::string& lk_1_name_file, int lk_2_no_process,
@@ -232,7 +233,7 @@ int Set_reading_list(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_
     if (!wkl_text_close.empty() && !Ask_close_office(wkl_text_close)) {
         Log_entry(kMarker_info, "No_Char_Control::Set_int_list_From_word_file_main")
             << " 変換の確認が得られないため処理を終了します"_sj;
-        return 1;
+        return kStop;
     }
 
     // Document number base of each process number; process numbers count from 1.
@@ -257,7 +258,7 @@ int Set_reading_list(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_
                 if (wkl_launcher.Cnt_conversion_failed() != wkl_cnt_failed) {
                     Log_entry(kMarker_info, "No_Char_Control::Set_int_list_From_word_file_main")
                         << " 文書を変換できないため処理を終了します : "_sj << wkl_name_file_CString;
-                    return 1;
+                    return kStop;
                 }
                 break;
             }
@@ -272,7 +273,7 @@ int Set_reading_list(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_
     }
 
     std::vector<std::string> wkl_list_working;
-    if (List_file(kName_folder_from_tool, wkl_list_working) == 1) return 1;
+    if (List_file(kName_folder_from_tool, wkl_list_working) == kStop) return kStop;
     for (const std::string& wkl_name_working : wkl_list_working) {
         int wkl_no_process_file = 0;
         int wkl_no_sheet = 0;
@@ -295,21 +296,21 @@ int Set_reading_list(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_
              wkl_table_no_base[static_cast<std::size_t>(wkl_no_process_file)] + wkl_no_sheet});
     }
 
-    return 2;
+    return kGo;
 }
 
 int Set_int_list_From_word_file_main(Linkage_Common& lk_1_common, const class_suffix_file& lk_2_suffix_file,
                                      class_file_bunsyou& lk_3_file_bunsyou,
                                      Document_list& lk_out_list_document,
                                      const Document_reader& lk_4_reader) {
-    if (Set_reading_list(lk_1_common, lk_2_suffix_file, lk_3_file_bunsyou, lk_out_list_document) == 1) {
-        return 1;
+    if (Set_reading_list(lk_1_common, lk_2_suffix_file, lk_3_file_bunsyou, lk_out_list_document) == kStop) {
+        return kStop;
     }
     const int wkl_sw_single = lk_out_list_document.size() == 1 ? 1 : 2;
     for (const Document_entry& wkl_document : lk_out_list_document) {
-        if (lk_4_reader(wkl_sw_single, wkl_document) == 1) return 1;
+        if (lk_4_reader(wkl_sw_single, wkl_document) == kStop) return kStop;
     }
-    return 2;
+    return kGo;
 }
 
 }  // namespace tavrik

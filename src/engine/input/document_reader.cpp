@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "foundation/codes.h"
 #include "foundation/text_file.h"
 #include "platform/file_system.h"
 
@@ -57,7 +58,7 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
             if (wkl_no_key == 0) {
                 Give_tally();
                 wkl_file.Close();
-                return 1;
+                return kStop;
             }
             const std::uint32_t wkl_index =
                 lk_parts.m_stream.Append(wkl_no_key, lk_document.m_no_file_bunsyou, wkl_no_line);
@@ -86,7 +87,7 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
     wkl_pending.Mark_all(wkl_items, DEFINE_bit23_No_Append);
     Give_tally();
     wkl_file.Close();
-    return 2;
+    return kGo;
 }
 
 std::size_t Count_items_at_most(const Document_list& lk_documents, int lk_code_char_input) {

@@ -15,14 +15,14 @@ inline constexpr int DEFINE_bit6_Kugiri_Top = 0x40;   // 「 （
 inline constexpr int kKind_mask = 0x7F;               // every kind bit
 
 // Inhibit marks of a stream item.
-inline constexpr int DEFINE_bit21_No_Start = 0x200000;   // no string starts at this item
-inline constexpr int DEFINE_bit23_No_Append = 0x800000;  // the item is not appended to a string
+inline constexpr int DEFINE_bit21_No_Start = 0x20'0000;   // no string starts at this item
+inline constexpr int DEFINE_bit23_No_Append = 0x80'0000;  // the item is not appended to a string
 
 // Attribute bits of a word-table entry beyond its kinds.
 inline constexpr int DEFINE_bit11_Contained = 0x800;          // occurs inside a longer final string
-inline constexpr int DEFINE_bit24_Bound = 0x1000000;          // registered by the bind: printed
-inline constexpr int DEFINE_bit25_Kugirikan = 0x2000000;      // a run of words between delimiters
-inline constexpr int DEFINE_bit26_Kugirikan_Pair = 0x4000000; // such a run of exactly two words
+inline constexpr int DEFINE_bit24_Bound = 0x100'0000;         // registered by the bind: printed
+inline constexpr int DEFINE_bit25_Kugirikan = 0x200'0000;     // a run of words between delimiters
+inline constexpr int DEFINE_bit26_Kugirikan_Pair = 0x400'0000;  // such a run of exactly two words
 
 // The character that separates documents in the stream.
 inline constexpr char16_t kChar_form_feed = u'\f';

@@ -15,6 +15,7 @@
 #include "engine/model/key_list.h"
 #include "foundation/record.h"
 #include "foundation/t_array_save.h"
+#include "foundation/word_numbers.h"
 
 namespace tavrik {
 
@@ -22,7 +23,18 @@ class class_check_kousei;
 class Link_1_Word;
 class Link_2_Word;
 class Link_Run;
+class String_texts;
 struct Word_tables;
+
+// What the lists of words hand each row: the tables that the link cells and texts are read from, and
+// what the list found once for all of its rows.
+struct Word_list_pass : Print_pass {
+    explicit Word_list_pass(const Word_tables& lk_tables) : m_tables(lk_tables) {}
+
+    const Word_tables& m_tables;
+    String_texts* m_p_string_texts = nullptr;  // texts of the string table made for this list, or none
+    bool m_sw_without_link_sets = false;       // no word of the tables can fill a link cell
+};
 
 // The lists of a word that most words never fill: of the tens of millions of runs of words none does, and
 // a slot carries one pointer for all of them instead of the lists themselves.
@@ -95,7 +107,7 @@ public:
                                   const Word_tables& lk_3_tables) const;
 
     // The entry of key lk_2_no_word (named as the report names it): positive keys in the string table,
-    // -1 to -99999 in the single-character table, below -100000 in the between-delimiters table. No
+    // the single-character and the between-delimiters table as word_numbers.h lays them out. No
     // check against the fill level: callers hold issued keys. Key 0 ends the process with a report.
     static Link_Entry_Basis* Change_No_to_Address(int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1,
                                                   T_Array_Save<Link_2_Word>* lk_4_p_table_2,
@@ -183,11 +195,11 @@ public:
     static int Set_no_key(char16_t lk_1_WCHAR, int lk_2_no_file_bunsyou, Word_tables& lk_3_tables,
                           Occurrence_tally* lk_4_p_tally = nullptr);
 
-    // Row of "WordBasisListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
-    // Word_tables as lk_p9_void. Defined with the result lists.
+    // Row of "WordBasisListA.txt" for function 2, 3 or 4 (headings or values). Defined with the result
+    // lists.
     int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
-               const Print_pass& lk_7_pass) const;
+               const Word_list_pass& lk_7_pass) const;
 
     // m_WCHAR, then the word part (class header "class Link_1_Word" version 2). A version-1 record ends
     // the process asking for a new dictionary. Answers 1.
@@ -233,11 +245,11 @@ public:
         if (!Lists().m_T_wstring.empty()) Edit_lists().m_T_wstring.Clear();
     }
 
-    // Row of "WordExtListA.txt" for function 2, 3 or 4 (headings or values); the pass carries the
-    // Word_tables as lk_p9_void. Defined with the result lists.
+    // Row of "WordExtListA.txt" for function 2, 3 or 4 (headings or values). Defined with the result
+    // lists.
     int Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
                const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
-               const Print_pass& lk_7_pass) const;
+               const Word_list_pass& lk_7_pass) const;
 
     // Left key, right key, length, then the word part (class header "class Link_2_Word" version 3).
     // Version-1 and -2 records end the process asking for a new dictionary. Answers 1.
@@ -299,12 +311,12 @@ inline Link_Entry_Basis* Link_Entry_Basis::Change_No_to_Address(
     int lk_2_no_word, T_Array_Save<Link_1_Word>* lk_3_p_table_1, T_Array_Save<Link_2_Word>* lk_4_p_table_2,
     T_Array_Save<Link_Run>* lk_5_p_table_2_kugiri) {
     if (lk_2_no_word > 0) return &(*lk_4_p_table_2)[lk_2_no_word];
-    if (lk_2_no_word > -100000) {
+    if (Is_key_word(lk_2_no_word)) {
         if (lk_2_no_word == 0) Report_no_word_zero();
-        return &(*lk_3_p_table_1)[-lk_2_no_word];
+        return &(*lk_3_p_table_1)[Index_single(lk_2_no_word)];
     }
-    // -100000 is never issued; it would name the placeholder of the between-delimiters table.
-    return &(*lk_5_p_table_2_kugiri)[-lk_2_no_word - 100000];
+    // Key_between(0) is never issued; it would name the placeholder of the between-delimiters table.
+    return &(*lk_5_p_table_2_kugiri)[Index_between(lk_2_no_word)];
 }
 
 }  // namespace tavrik

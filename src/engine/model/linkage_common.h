@@ -99,4 +99,16 @@ struct Linkage_Common {
     int m_sw_dictionary_only = 0;                // 1 for the read-dictionary request
 };
 
+// The bind-order groups in digit order: delimiters, kanji, hiragana, katakana, letters, digits.
+inline constexpr int kCnt_group_bind = 6;
+
+// The groups as one decimal number, one digit each, the first group in the units place: NoGroupBind of
+// the settings file and the history list's column.
+constexpr long long Pack_no_group_bind(const int (&lk_groups)[kCnt_group_bind]) {
+    long long wkl_packed = 0;
+    for (int wkl_i = kCnt_group_bind - 1; wkl_i >= 0; --wkl_i)
+        wkl_packed = wkl_packed * 10 + lk_groups[wkl_i];
+    return wkl_packed;
+}
+
 }  // namespace tavrik

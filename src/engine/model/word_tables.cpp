@@ -141,12 +141,12 @@ int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map* lk_p_map, const
         Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
                                   "文字列番号　上限値に達した為　処理　終了"_sj, "wkl_index", wkl_index));
     }
-    if (kRuns && wkl_index == INT_MAX - 100000) {
+    if (kRuns && wkl_index == INT_MAX - kKey_offset_between) {
         Report_end(Form_named_int(Report_site{"No_Char_Control::Make_Link_2_Word__map_2int"},
                                   "文字列番号(区切文字間)　上限値に達した為　処理　終了"_sj, "wkl_index",
                                   wkl_index));
     }
-    const int wkl_no_key = kRuns ? -wkl_index - 100000 : wkl_index;
+    const int wkl_no_key = kRuns ? Key_between(wkl_index) : Key_string(wkl_index);
     // A run's left part may be a shorter run; a string's parts are words.
     const Link_Entry_Basis& wkl_left =
         kRuns ? *Return_p_entry(lk_1_no_word_left) : *Return_p_word(lk_1_no_word_left);

@@ -65,29 +65,29 @@ struct Word_tables {
     Link_Word_Basis* Return_p_word(int lk_no_key) {
         if (lk_no_key > 0) return &(*m_p_table_Link_2_Word)[lk_no_key];
         if (lk_no_key == 0) Report_no_word_zero();
-        if (lk_no_key <= -100000) Report_run_as_word(lk_no_key);
-        return &(*m_p_table_Link_1_Word)[-lk_no_key];
+        if (Is_key_between(lk_no_key)) Report_run_as_word(lk_no_key);
+        return &(*m_p_table_Link_1_Word)[Index_single(lk_no_key)];
     }
     const Link_Word_Basis* Return_p_word(int lk_no_key) const {
         return const_cast<Word_tables*>(this)->Return_p_word(lk_no_key);
     }
-    // The run of an issued key below -100000.
-    Link_Run& Run(int lk_no_key) { return (*m_p_table_Link_2_Word_Kugirimojikan)[-lk_no_key - 100000]; }
+    // The run of an issued key of the between-delimiters table.
+    Link_Run& Run(int lk_no_key) { return (*m_p_table_Link_2_Word_Kugirimojikan)[Index_between(lk_no_key)]; }
     const Link_Run& Run(int lk_no_key) const {
-        return (*m_p_table_Link_2_Word_Kugirimojikan)[-lk_no_key - 100000];
+        return (*m_p_table_Link_2_Word_Kugirimojikan)[Index_between(lk_no_key)];
     }
 
     // The parts of the word a key names, for the pair maps (which keep only a pair's hash): a key of the
-    // string table is its slot, a key of the between-delimiters table is -slot - 100000.
+    // string table is its slot, a key of the between-delimiters table is Key_between(slot).
     template <class T, bool kRuns>
     struct Parts_of_key {
         const T_Array_Save<T>* m_p_table;
         std::pair<int, int> operator()(int lk_no_key) const {
-            const T& wkl_word = (*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key];
+            const T& wkl_word = (*m_p_table)[kRuns ? Index_between(lk_no_key) : lk_no_key];
             return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
         }
         void Prefetch(int lk_no_key) const {
-            Prefetch_slot(&(*m_p_table)[kRuns ? -lk_no_key - 100000 : lk_no_key]);
+            Prefetch_slot(&(*m_p_table)[kRuns ? Index_between(lk_no_key) : lk_no_key]);
         }
     };
     Parts_of_key<Link_2_Word, false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
@@ -130,7 +130,7 @@ struct Word_tables {
 
     // Table kinds of Make_Link_2_Word__map_2int.
     static constexpr int kTable_string = 1;  // the string table, keys 1 upward
-    static constexpr int kTable_kugiri = 2;  // the between-delimiters table, keys below -100000
+    static constexpr int kTable_kugiri = 2;  // the between-delimiters table, Key_between
 
     // Adds the bound word (lk_1_no_word_left, lk_2_no_word_right) to the table of lk_3_kind_table with
     // this run's frequency lk_4_hindo and the kinds of both parts plus lk_5_bits, and enters the pair in
@@ -155,7 +155,7 @@ public:
     Key_arena m_key_arena;
     std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;             // keys -1 ... -99999
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;             // keys 1 ...
-    std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // keys below -100000
+    std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // Key_between keys
     Wchar_map m_map_no_key_wchar;       // character -> single-character key
     Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
     Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table; emptied

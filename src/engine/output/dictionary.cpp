@@ -79,8 +79,8 @@ void Transfer_table(int lk_1_direction, File0_Class& lk_2_file,
 
 // The key slot lk_index of a table would have been given.
 int Key_of_slot(int lk_kind_table, int lk_index) {
-    if (lk_kind_table == 0) return -lk_index;
-    return lk_kind_table == Word_tables::kTable_string ? lk_index : -lk_index - 100000;
+    if (lk_kind_table == 0) return Key_single(lk_index);
+    return lk_kind_table == Word_tables::kTable_string ? Key_string(lk_index) : Key_between(lk_index);
 }
 
 // Table (0 single, 1 string, 2 between delimiters) and slot of a key, or false when no slot from 1 to the
@@ -91,13 +91,13 @@ bool Find_slot(const Word_tables& lk_tables, int lk_no_key, int& lk_kind_table, 
         lk_index = lk_no_key;
         return lk_index <= lk_tables.m_p_table_Link_2_Word->m_index_last;
     }
-    if (lk_no_key > -100000) {
+    if (Is_key_word(lk_no_key)) {
         lk_kind_table = 0;
-        lk_index = -lk_no_key;
+        lk_index = Index_single(lk_no_key);
         return lk_index >= 1 && lk_index <= lk_tables.m_p_table_Link_1_Word->m_index_last;
     }
     lk_kind_table = Word_tables::kTable_kugiri;
-    lk_index = static_cast<int>(-(static_cast<std::int64_t>(lk_no_key) + 100000));
+    lk_index = Index_between(lk_no_key);
     return lk_index >= 1 && lk_index <= lk_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last;
 }
 

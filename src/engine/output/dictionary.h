@@ -6,8 +6,9 @@
 #include <string>
 
 #include "engine/input/file_bunsyou.h"
-#include "engine/output/history.h"
+#include "engine/model/setting_words.h"
 #include "engine/model/word_tables.h"
+#include "engine/output/history.h"
 #include "foundation/record_file.h"
 #include "foundation/t_list.h"
 
@@ -22,9 +23,6 @@ struct Dictionary_parts {
     int m_limit_Table_Link_2_Word = 0;
     int m_limit_Table_Link_2_Word_Kugirimojikan = 0;
 };
-
-// Dictionary use modes.
-enum Use_dictionary : int { kDictionary_in_out = 1, kDictionary_out = 2, kDictionary_none = 3 };
 
 // The class header "class No_Char_Control" version 1, the three tables with their counts, the history
 // with its count and the processed-document record. Reading creates each table with room for half its

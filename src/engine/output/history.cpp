@@ -1,6 +1,7 @@
 #include "engine/output/history.h"
 
 #include "engine/model/linkage_common.h"
+#include "engine/model/setting_words.h"
 #include "foundation/error_report.h"
 #include "foundation/format.h"
 #include "foundation/record_file.h"
@@ -167,7 +168,9 @@ int class_History::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& l
 namespace tavrik {
 namespace {
 
-std::string On_off(int lk_sw) { return lk_sw == kSw_on ? "ON" : "OFF"; }
+std::string On_off(int lk_sw) {
+    return History_text_of_code(kWords_switch, lk_sw);
+}
 
 }  // namespace
 
@@ -176,9 +179,10 @@ class_History Make_history_record(const Linkage_Common& lk_1_common, const Histo
     wkl_record.m_total_char = lk_2_values.m_total_char;
     wkl_record.m_limit_bind = lk_1_common.m_limit_bind;
     wkl_record.m_limit_length_bind = lk_1_common.m_limit_length_bind;
-    wkl_record.m_no_group_bind = lk_1_common.m_no_group_kugiri + 10 * lk_1_common.m_no_group_kanji +
-                                 100 * lk_1_common.m_no_group_hiragana + 1000 * lk_1_common.m_no_group_katakana +
-                                 10000 * lk_1_common.m_no_group_eiji + 100000 * lk_1_common.m_no_group_suji;
+    const int wkl_groups[kCnt_group_bind] = {lk_1_common.m_no_group_kugiri,   lk_1_common.m_no_group_kanji,
+                                             lk_1_common.m_no_group_hiragana, lk_1_common.m_no_group_katakana,
+                                             lk_1_common.m_no_group_eiji,     lk_1_common.m_no_group_suji};
+    wkl_record.m_no_group_bind = static_cast<int>(Pack_no_group_bind(wkl_groups));
     wkl_record.m_cnt_file_process = static_cast<int>(lk_1_common.m_list_name_file.size());
     wkl_record.m_cnt_Link_1_Word = lk_2_values.m_cnt_element_Link_1_Word - 1;
     wkl_record.m_cnt_Link_2_Word = lk_2_values.m_cnt_element_Link_2_Word - 1;
@@ -206,22 +210,22 @@ class_History Make_history_record(const Linkage_Common& lk_1_common, const Histo
     wkl_record.m_name_file_suji = lk_1_common.m_name_file_suji;
     wkl_record.m_name_file_kugiri = lk_1_common.m_name_file_kugiri;
     wkl_record.m_name_file_inhibit = lk_1_common.m_name_file_inhibit;
-    if (lk_1_common.m_sw_use_dictionary == 1) wkl_record.m_name_dictionary_io = lk_1_common.m_name_dictionary_in;
-    wkl_record.m_code_char_input = lk_1_common.m_code_char_input == 1   ? "SJIS"
-                                   : lk_1_common.m_code_char_input == 3 ? "UTF8"
-                                                                        : "UTF16";
-    wkl_record.m_sw_full_print = lk_1_common.m_sw_full_print == 1 ? "全体"_sj : "縮小"_sj;
-    wkl_record.m_sw_use_dictionary = lk_1_common.m_sw_use_dictionary == 1   ? std::string("IN/OUT")
-                                     : lk_1_common.m_sw_use_dictionary == 2 ? std::string("OUT")
-                                                                            : "未使用"_sj;
-    wkl_record.m_out_kind = lk_1_common.m_out_kind == 2 ? "累積"_sj : "今回"_sj;
+    if (lk_1_common.m_sw_use_dictionary == kDictionary_in_out) {
+        wkl_record.m_name_dictionary_io = lk_1_common.m_name_dictionary_in;
+    }
+    wkl_record.m_code_char_input = History_text_of_code(kWords_code_char_in, lk_1_common.m_code_char_input);
+    wkl_record.m_sw_full_print = History_text_of_code(kWords_full_display, lk_1_common.m_sw_full_print);
+    wkl_record.m_sw_use_dictionary =
+        History_text_of_code(kWords_use_dictionary, lk_1_common.m_sw_use_dictionary);
+    wkl_record.m_out_kind = History_text_of_code(kWords_kind_out, lk_1_common.m_out_kind);
     wkl_record.m_sw_err_com = On_off(lk_1_common.m_sw_err_com);
     wkl_record.m_file_data_err_com = lk_1_common.m_file_data_err_com;
     wkl_record.m_sw_err_uniq = On_off(lk_1_common.m_sw_err_uniq);
     wkl_record.m_file_data_err_uniq = lk_1_common.m_file_data_err_uniq;
     wkl_record.m_sw_kugiri_string = On_off(lk_1_common.m_sw_kugiri_string);
     wkl_record.m_suffix_select = lk_1_common.m_suffix_select;
-    if (lk_1_common.m_sw_use_dictionary == 1 || lk_1_common.m_sw_use_dictionary == 2) {
+    if (lk_1_common.m_sw_use_dictionary == kDictionary_in_out ||
+        lk_1_common.m_sw_use_dictionary == kDictionary_out) {
         wkl_record.m_name_dictionary_in = lk_1_common.m_name_dictionary_in;
     }
     return wkl_record;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,11 +11,13 @@
 
 #include "engine/checks/check_kousei.h"
 #include "engine/model/defines.h"
+#include "engine/model/setting_words.h"
 #include "engine/model/string_texts.h"
 #include "foundation/error_report.h"
 #include "foundation/t_list.h"
 #include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
+#include "foundation/word_numbers.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -56,14 +59,6 @@ std::uint32_t As_unsigned(int lk_value) {
     return static_cast<std::uint32_t>(lk_value);
 }
 
-const Word_tables& Tables_of(const Print_pass& lk_pass, const char* lk_function) {
-    if (lk_pass.m_p9_void == nullptr) {
-        Report_end(Form_named_int(Report_site(lk_function), " Print1 lk_p9_void NULL エラー   "_sj,
-                                  "lk_p9_void", 0));
-    }
-    return *static_cast<const Word_tables*>(lk_pass.m_p9_void);
-}
-
 [[noreturn]] void Report_print_function(const char* lk_function, const char* lk_name_type,
                                         int lk_1_function) {
     Report_end(Form_named_int(Report_site(lk_function),
@@ -80,7 +75,7 @@ const Word_tables& Tables_of(const Print_pass& lk_pass, const char* lk_function)
 
 // Frequency group A (this run, after the cumulative one when asked), frequencies signed.
 void Put_group_a(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
-    const bool wkl_sw_ruikei = lk_out_kind == 2;
+    const bool wkl_sw_ruikei = lk_out_kind == kOut_kind_cumulative;
     if (lk_sw_header) {
         if (wkl_sw_ruikei) Put_cell(lk_row, "m_hindo_ruikei");
         Put_cell(lk_row, "m_hindo_konkai");
@@ -92,7 +87,7 @@ void Put_group_a(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& 
 
 // Frequency group B: the independent frequencies.
 void Put_group_b(std::string& lk_row, bool lk_sw_header, const Link_Word_Basis& lk_word, int lk_out_kind) {
-    const bool wkl_sw_ruikei = lk_out_kind == 2;
+    const bool wkl_sw_ruikei = lk_out_kind == kOut_kind_cumulative;
     if (lk_sw_header) {
         if (wkl_sw_ruikei) Put_cell(lk_row, "m_hindo_ruikei_2");
         Put_cell(lk_row, "m_hindo_konkai_2");
@@ -211,35 +206,25 @@ private:
 
 int Return_select_print(const Linkage_Common& lk_common) {
     int wkl_select = 0;
-    if (lk_common.m_sw_use_dictionary == 1) wkl_select |= 1;
-    if (lk_common.m_out_kind == 2) wkl_select |= 2;
-    if (lk_common.m_sw_full_print == 1) wkl_select |= 4;
+    if (lk_common.m_sw_use_dictionary == kDictionary_in_out) wkl_select |= 1;
+    if (lk_common.m_out_kind == kOut_kind_cumulative) wkl_select |= 2;
+    if (lk_common.m_sw_full_print == kFull_print_full) wkl_select |= 4;
     return wkl_select;
-}
-
-std::string Return_word_text_tables(const void* lk_p9_void, const void* /*lk_p10_void*/, int lk_no_word,
-                                    int lk_mode) {
-    return Text_of(*static_cast<const Word_tables*>(lk_p9_void), lk_no_word, lk_mode);
-}
-
-Print_pass Make_print_pass(const Linkage_Common& lk_common, const Word_tables& lk_tables) {
-    Print_pass wkl_pass;
-    // The input list shows bind keys of between-delimiters words too, so the texts need all three tables.
-    wkl_pass.m_p9_void = &lk_tables;
-    wkl_pass.m_p10_void = &lk_tables;
-    wkl_pass.m_p_word_text = &Return_word_text_tables;
-    wkl_pass.m_out_kind = lk_common.m_out_kind;
-    wkl_pass.m_select = Return_select_print(lk_common);
-    return wkl_pass;
 }
 
 namespace {
 
-// The tables being printed while no word of them can fill a link cell, else none. The cells list
-// contained strings (DEFINE_bit11_Contained) and containing strings (m_T_list_no_word_ganyu); both come
-// only from a bind at limit 1, in this run or in one the dictionary remembers. Without any of them every
-// word's two sets are empty, and the walks over the derived words of each printed word are skipped.
-const Word_tables* g_p_tables_without_link_sets = nullptr;
+// The word texts of the input list, from the word tables.
+class Table_texts final : public Word_texts {
+public:
+    explicit Table_texts(const Word_tables& lk_tables) : m_tables(lk_tables) {}
+    std::string Word_text(int lk_no_word, int lk_mode) const override {
+        return Text_of(m_tables, lk_no_word, lk_mode);
+    }
+
+private:
+    const Word_tables& m_tables;
+};
 
 template <class Word>
 bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
@@ -252,45 +237,27 @@ bool Has_link_marks(const T_Array_Save<Word>& lk_table) {
     return false;
 }
 
-// Looks once, for the lists of words, whether any link cell can be filled; the walks reach only the
-// single-character and the string table.
-class Link_sets_scan {
-public:
-    explicit Link_sets_scan(const Word_tables& lk_tables) {
-        if (!Has_link_marks(*lk_tables.m_p_table_Link_1_Word) &&
-            !Has_link_marks(*lk_tables.m_p_table_Link_2_Word))
-            g_p_tables_without_link_sets = &lk_tables;
-    }
-    ~Link_sets_scan() { g_p_tables_without_link_sets = nullptr; }
-    Link_sets_scan(const Link_sets_scan&) = delete;
-    Link_sets_scan& operator=(const Link_sets_scan&) = delete;
-};
-
-// The texts of the string table while its list is printed, else none.
-String_texts* g_p_string_texts = nullptr;
-
-class String_texts_scope {
-public:
-    explicit String_texts_scope(const Word_tables& lk_tables) : m_texts(lk_tables) {
-        g_p_string_texts = &m_texts;
-    }
-    ~String_texts_scope() { g_p_string_texts = nullptr; }
-    String_texts_scope(const String_texts_scope&) = delete;
-    String_texts_scope& operator=(const String_texts_scope&) = delete;
-
-private:
-    String_texts m_texts;
-};
+// The pass of the two lists of words. The link cells list contained strings (DEFINE_bit11_Contained) and
+// containing strings (m_T_list_no_word_ganyu); both come only from a bind at limit 1, in this run or in
+// one the dictionary remembers. Without any of them every word's two sets are empty, and the walks over
+// the derived words of each printed word are skipped; the walks reach only these two tables.
+Word_list_pass Make_word_list_pass(const Result_sources& lk_sources) {
+    const Linkage_Common& wkl_common = lk_sources.m_common;
+    const Word_tables& wkl_tables = lk_sources.m_tables;
+    Word_list_pass wkl_pass(wkl_tables);
+    wkl_pass.m_out_kind = wkl_common.m_out_kind;
+    wkl_pass.m_select = Return_select_print(wkl_common);
+    wkl_pass.m_sw_extra = true;
+    wkl_pass.m_text_extra = std::to_string(wkl_common.m_out_kind);
+    wkl_pass.m_sw_without_link_sets = !Has_link_marks(*wkl_tables.m_p_table_Link_1_Word) &&
+                                      !Has_link_marks(*wkl_tables.m_p_table_Link_2_Word);
+    return wkl_pass;
+}
 
 }  // namespace
 
 void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tables,
                        std::vector<int>& lk_out_hasei, std::vector<int>& lk_out_ganyu) {
-    if (&lk_tables == g_p_tables_without_link_sets) {
-        lk_out_hasei.clear();
-        lk_out_ganyu.clear();
-        return;
-    }
     Key_order wkl_hasei;
     Key_order wkl_ganyu;
     for (const int wkl_key : lk_word.Lists().m_T_list_no_word_ganyu) {
@@ -367,10 +334,14 @@ std::string Form_link_cell(const std::vector<Link_entry>& lk_entries) {
     return wkl_cell;
 }
 
-void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const Word_tables& lk_tables) {
+namespace {
+
+// The two link cells of lk_word with their counts, each value followed by a tab.
+void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const Word_list_pass& lk_pass) {
+    const Word_tables& wkl_tables = lk_pass.m_tables;
     std::vector<int> wkl_hasei;
     std::vector<int> wkl_ganyu;
-    Collect_link_sets(lk_word, lk_tables, wkl_hasei, wkl_ganyu);
+    if (!lk_pass.m_sw_without_link_sets) Collect_link_sets(lk_word, wkl_tables, wkl_hasei, wkl_ganyu);
     if (wkl_hasei.empty() && wkl_ganyu.empty()) {
         // The common row: two empty sets, written as the general path writes them.
         lk_row += "    0\t\t    0\t\t";
@@ -378,15 +349,17 @@ void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const W
     }
     Append_number(lk_row, static_cast<long long>(wkl_hasei.size()), 5);
     Put_tab(lk_row);
-    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_hasei, lk_tables)));
+    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_hasei, wkl_tables)));
     Append_number(lk_row, static_cast<long long>(wkl_ganyu.size()), 5);
     Put_tab(lk_row);
-    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_ganyu, lk_tables)));
+    Put_cell(lk_row, Form_link_cell(Make_entries(wkl_ganyu, wkl_tables)));
 }
+
+}  // namespace
 
 int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream,
                         int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
-                        const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
+                        const std::string& /*lk_6_separator*/, const Word_list_pass& lk_7_pass) const {
     constexpr const char* kFunction = "Link_1_Word::Print1";
     std::string& o = Empty_row();
     const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_1_Word");
@@ -407,7 +380,7 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
         if (wkl_sw_header) {
             Put_link_heading(o);
         } else {
-            Put_link_group(o, *this, Tables_of(lk_7_pass, kFunction));
+            Put_link_group(o, *this, lk_7_pass);
         }
     }
     Put_check_group(o, wkl_sw_header, this);
@@ -417,19 +390,19 @@ int Link_1_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
 
 int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_3_stream,
                         int /*lk_4_no_print*/, const Class0_Basis* /*lk_p5_prev*/,
-                        const std::string& /*lk_6_separator*/, const Print_pass& lk_7_pass) const {
+                        const std::string& /*lk_6_separator*/, const Word_list_pass& lk_7_pass) const {
     constexpr const char* kFunction = "Link_2_Word::Print1";
     std::string& o = Empty_row();
     const bool wkl_sw_header = Is_header(lk_2_Enum_list, kFunction, "Link_2_Word");
     if (lk_1_function < 2 || lk_1_function > 4)
         Report_print_function(kFunction, "Link_2_Word", lk_1_function);
-    const Word_tables* wkl_p_tables = wkl_sw_header ? nullptr : &Tables_of(lk_7_pass, kFunction);
+    const Word_tables& wkl_tables = lk_7_pass.m_tables;
     // A word's text in mode 1, as a cell.
     const auto Put_text = [&](int lk_no_word) {
-        if (lk_no_word != 0 && g_p_string_texts != nullptr) {
-            Append_cp932(o, g_p_string_texts->Text(lk_no_word));
+        if (lk_no_word != 0 && lk_7_pass.m_p_string_texts != nullptr) {
+            Append_cp932(o, lk_7_pass.m_p_string_texts->Text(lk_no_word));
         } else if (lk_no_word != 0) {
-            wkl_p_tables->Append_word_text(*wkl_p_tables->Return_p_word(lk_no_word), 1, o);
+            wkl_tables.Append_word_text(*wkl_tables.Return_p_word(lk_no_word), 1, o);
         }
         Put_tab(o);
     };
@@ -479,137 +452,166 @@ int Link_2_Word::Print1(int lk_1_function, int lk_2_Enum_list, std::ostream& lk_
     if (wkl_sw_header) {
         Put_link_heading(o);
     } else {
-        Put_link_group(o, *this, *wkl_p_tables);
+        Put_link_group(o, *this, lk_7_pass);
     }
     Put_check_group(o, wkl_sw_header, this);
     Write_row(lk_3_stream, o);
     return 1;
 }
 
-int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sources& lk_sources) {
+int Write_list_input(std::ostream& lk_stream, const Result_sources& lk_sources) {
     const Linkage_Common& wkl_common = lk_sources.m_common;
-    Word_tables& wkl_tables = lk_sources.m_tables;
-    Print_pass wkl_pass = Make_print_pass(wkl_common, wkl_tables);
-    const int wkl_function = wkl_common.m_no_form_out;
-    switch (lk_1_function) {
-        case 1: {
-            // Only the debug mode lists the stream; the frame is written either way.
-            T_List<Class_link_wchar_input> wkl_list;
-            std::vector<Class_link_wchar_input> wkl_records;
-            if (wkl_common.m_debug_mode == "ON") {
-                const Char_stream& wkl_stream = lk_sources.m_stream;
-                wkl_records.resize(wkl_stream.Size());
-                for (std::size_t wkl_i = 0; wkl_i < wkl_stream.Size(); ++wkl_i) {
-                    const Stream_item& wkl_item = wkl_stream[wkl_i];
-                    Class_link_wchar_input& wkl_record = wkl_records[wkl_i];
-                    wkl_record.m_no_word = wkl_item.m_no_word;
-                    wkl_record.m_no_word_bind = wkl_item.m_no_word_bind;
-                    wkl_record.m_attribute = wkl_item.m_attribute;
-                    wkl_record.m_inhibit = wkl_item.Inhibit();
-                    wkl_record.m_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_i);
-                    wkl_record.m_cnt_used = wkl_stream.No_line(wkl_i);
-                    wkl_list.Add(&wkl_record);
-                }
-            }
-            // The input items carry this run's count only.
-            wkl_pass.m_out_kind = 1;
-            wkl_pass.m_sw_extra = true;
-            wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
-            return wkl_list.Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
+    // Only the debug mode lists the stream; the frame is written either way.
+    T_List<Class_link_wchar_input> wkl_list;
+    std::vector<Class_link_wchar_input> wkl_records;
+    if (wkl_common.m_debug_mode == "ON") {
+        const Char_stream& wkl_stream = lk_sources.m_stream;
+        wkl_records.resize(wkl_stream.Size());
+        for (std::size_t wkl_i = 0; wkl_i < wkl_stream.Size(); ++wkl_i) {
+            const Stream_item& wkl_item = wkl_stream[wkl_i];
+            Class_link_wchar_input& wkl_record = wkl_records[wkl_i];
+            wkl_record.m_no_word = wkl_item.m_no_word;
+            wkl_record.m_no_word_bind = wkl_item.m_no_word_bind;
+            wkl_record.m_attribute = wkl_item.m_attribute;
+            wkl_record.m_inhibit = wkl_item.Inhibit();
+            wkl_record.m_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_i);
+            wkl_record.m_cnt_used = wkl_stream.No_line(wkl_i);
+            wkl_list.Add(&wkl_record);
         }
-        case 2:
-        case 3: {
-            wkl_pass.m_sw_extra = true;
-            wkl_pass.m_text_extra = std::to_string(wkl_common.m_out_kind);
-            const Link_sets_scan wkl_scan(wkl_tables);
-            if (lk_1_function == 2) {
-                return wkl_tables.m_p_table_Link_1_Word->Print1(lk_2_stream, wkl_function, kSeparator,
-                                                                wkl_pass);
-            }
-            const String_texts_scope wkl_texts(wkl_tables);
-            return wkl_tables.m_p_table_Link_2_Word->Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
-        }
-        case 4: {
-            // The element-only print of function 102: each item's text in mode 2, nothing between them.
-            // Items are characters, few of them distinct: each text is made once, and the texts go out
-            // in blocks instead of one stream insertion per item.
-            const int wkl_cnt_char = wkl_tables.m_p_table_Link_1_Word->m_index_last + 1;
-            // The texts made so far, one after another; a character's place in them, once made.
-            struct Made_text {
-                std::uint32_t m_begin = 0;
-                std::uint32_t m_len = UINT32_MAX;  // not made yet
-            };
-            std::vector<Made_text> wkl_made(static_cast<std::size_t>(wkl_cnt_char));
-            std::string wkl_texts;
-            constexpr std::size_t kBytes_block = 65536;
-            std::string wkl_block(kBytes_block, '\0');
-            std::size_t wkl_used = 0;
-            const auto Put = [&](const char* lk_p, std::size_t lk_len) {
-                if (wkl_used + lk_len > kBytes_block) {
-                    lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
-                    wkl_used = 0;
-                    if (lk_len > kBytes_block) {
-                        lk_2_stream.write(lk_p, static_cast<std::streamsize>(lk_len));
-                        return;
-                    }
-                }
-                char* const wkl_p_out = wkl_block.data() + wkl_used;
-                // A character's text is nearly always one or two bytes.
-                if (lk_len <= 2) {
-                    for (std::size_t wkl_b = 0; wkl_b < lk_len; ++wkl_b) wkl_p_out[wkl_b] = lk_p[wkl_b];
-                } else {
-                    std::memcpy(wkl_p_out, lk_p, lk_len);
-                }
-                wkl_used += lk_len;
-            };
-            const auto Append_char = [&](int lk_no_word) {
-                const int wkl_index = -lk_no_word;
-                if (wkl_index < 1 || wkl_index >= wkl_cnt_char) {
-                    const std::string wkl_text = Text_of(wkl_tables, lk_no_word, 2);
-                    Put(wkl_text.data(), wkl_text.size());
-                    return;
-                }
-                Made_text& wkl_text = wkl_made[static_cast<std::size_t>(wkl_index)];
-                if (wkl_text.m_len == UINT32_MAX) {
-                    const std::string wkl_made_now = Text_of(wkl_tables, lk_no_word, 2);
-                    wkl_text = {static_cast<std::uint32_t>(wkl_texts.size()),
-                                static_cast<std::uint32_t>(wkl_made_now.size())};
-                    wkl_texts += wkl_made_now;
-                }
-                Put(wkl_texts.data() + wkl_text.m_begin, wkl_text.m_len);
-            };
-            const Char_stream& wkl_stream = lk_sources.m_stream;
-            if (wkl_stream.Is_text_only()) {
-                // Every character of the text is registered; its text is that of its single-character word.
-                for (const char16_t wkl_char : wkl_stream.Text())
-                    Append_char(wkl_tables.m_map_no_key_wchar.Find(wkl_char));
-            } else {
-                for (const Stream_item& wkl_item : wkl_stream.Items()) Append_char(wkl_item.m_no_word);
-            }
-            lk_2_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
-            return 1;
-        }
-        case 5: {
-            Yure_list wkl_list_empty;
-            Yure_list& wkl_list_yure =
-                lk_sources.m_p_list_yure != nullptr ? *lk_sources.m_p_list_yure : wkl_list_empty;
-            return wkl_list_yure.Print1(lk_2_stream, wkl_function, kSeparator);
-        }
-        case 6:
-            wkl_pass.m_sw_extra = true;
-            wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
-            return lk_sources.m_list_history.Print1(lk_2_stream, wkl_function, kSeparator, wkl_pass);
-        default:
-            Report_end(Form_named_int(Report_site("No_Char_Control::Write_ofstram"),
-                                      "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
     }
+    const Table_texts wkl_texts(lk_sources.m_tables);
+    Print_pass wkl_pass;
+    wkl_pass.m_p_texts_single = &wkl_texts;
+    wkl_pass.m_p_texts_bound = &wkl_texts;
+    // The input items carry this run's count only.
+    wkl_pass.m_out_kind = 1;
+    wkl_pass.m_select = Return_select_print(wkl_common);
+    wkl_pass.m_sw_extra = true;
+    wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
+    return wkl_list.Print1(lk_stream, wkl_common.m_no_form_out, kSeparator, wkl_pass);
 }
+
+int Write_list_single(std::ostream& lk_stream, const Result_sources& lk_sources) {
+    const Word_list_pass wkl_pass = Make_word_list_pass(lk_sources);
+    return lk_sources.m_tables.m_p_table_Link_1_Word->Print1(lk_stream, lk_sources.m_common.m_no_form_out,
+                                                             kSeparator, wkl_pass);
+}
+
+int Write_list_bound(std::ostream& lk_stream, const Result_sources& lk_sources) {
+    Word_list_pass wkl_pass = Make_word_list_pass(lk_sources);
+    String_texts wkl_texts(lk_sources.m_tables);
+    wkl_pass.m_p_string_texts = &wkl_texts;
+    return lk_sources.m_tables.m_p_table_Link_2_Word->Print1(lk_stream, lk_sources.m_common.m_no_form_out,
+                                                             kSeparator, wkl_pass);
+}
+
+int Write_list_text(std::ostream& lk_stream, const Result_sources& lk_sources) {
+    const Word_tables& wkl_tables = lk_sources.m_tables;
+    // The element-only print of function 102: each item's text in mode 2, nothing between them.
+    // Items are characters, few of them distinct: each text is made once, and the texts go out
+    // in blocks instead of one stream insertion per item.
+    const int wkl_cnt_char = wkl_tables.m_p_table_Link_1_Word->m_index_last + 1;
+    // The texts made so far, one after another; a character's place in them, once made.
+    struct Made_text {
+        std::uint32_t m_begin = 0;
+        std::uint32_t m_len = UINT32_MAX;  // not made yet
+    };
+    std::vector<Made_text> wkl_made(static_cast<std::size_t>(wkl_cnt_char));
+    std::string wkl_texts;
+    constexpr std::size_t kBytes_block = 65536;
+    std::string wkl_block(kBytes_block, '\0');
+    std::size_t wkl_used = 0;
+    const auto Put = [&](const char* lk_p, std::size_t lk_len) {
+        if (wkl_used + lk_len > kBytes_block) {
+            lk_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
+            wkl_used = 0;
+            if (lk_len > kBytes_block) {
+                lk_stream.write(lk_p, static_cast<std::streamsize>(lk_len));
+                return;
+            }
+        }
+        char* const wkl_p_out = wkl_block.data() + wkl_used;
+        // A character's text is nearly always one or two bytes.
+        if (lk_len <= 2) {
+            for (std::size_t wkl_b = 0; wkl_b < lk_len; ++wkl_b) wkl_p_out[wkl_b] = lk_p[wkl_b];
+        } else {
+            std::memcpy(wkl_p_out, lk_p, lk_len);
+        }
+        wkl_used += lk_len;
+    };
+    const auto Append_char = [&](int lk_no_word) {
+        const int wkl_index = Index_single(lk_no_word);
+        if (wkl_index < 1 || wkl_index >= wkl_cnt_char) {
+            const std::string wkl_text = Text_of(wkl_tables, lk_no_word, 2);
+            Put(wkl_text.data(), wkl_text.size());
+            return;
+        }
+        Made_text& wkl_text = wkl_made[static_cast<std::size_t>(wkl_index)];
+        if (wkl_text.m_len == UINT32_MAX) {
+            const std::string wkl_made_now = Text_of(wkl_tables, lk_no_word, 2);
+            wkl_text = {static_cast<std::uint32_t>(wkl_texts.size()),
+                        static_cast<std::uint32_t>(wkl_made_now.size())};
+            wkl_texts += wkl_made_now;
+        }
+        Put(wkl_texts.data() + wkl_text.m_begin, wkl_text.m_len);
+    };
+    const Char_stream& wkl_stream = lk_sources.m_stream;
+    if (wkl_stream.Is_text_only()) {
+        // Every character of the text is registered; its text is that of its single-character word.
+        for (const char16_t wkl_char : wkl_stream.Text())
+            Append_char(wkl_tables.m_map_no_key_wchar.Find(wkl_char));
+    } else {
+        for (const Stream_item& wkl_item : wkl_stream.Items()) Append_char(wkl_item.m_no_word);
+    }
+    lk_stream.write(wkl_block.data(), static_cast<std::streamsize>(wkl_used));
+    return 1;
+}
+
+int Write_list_yure(std::ostream& lk_stream, const Result_sources& lk_sources) {
+    Yure_list wkl_list_empty;
+    Yure_list& wkl_list_yure =
+        lk_sources.m_p_list_yure != nullptr ? *lk_sources.m_p_list_yure : wkl_list_empty;
+    Yure_list_pass wkl_pass;
+    wkl_pass.m_limits = Latest_yure_limits();
+    return wkl_list_yure.Print1(lk_stream, lk_sources.m_common.m_no_form_out, kSeparator, wkl_pass);
+}
+
+int Write_list_history(std::ostream& lk_stream, const Result_sources& lk_sources) {
+    const Linkage_Common& wkl_common = lk_sources.m_common;
+    Print_pass wkl_pass;
+    wkl_pass.m_out_kind = wkl_common.m_out_kind;
+    wkl_pass.m_select = Return_select_print(wkl_common);
+    wkl_pass.m_sw_extra = true;
+    wkl_pass.m_text_extra = wkl_common.m_file_excel_out;
+    return lk_sources.m_list_history.Print1(lk_stream, wkl_common.m_no_form_out, kSeparator, wkl_pass);
+}
+
+namespace {
+
+// The lists by number, in the order a run writes them, with their files.
+struct Result_list {
+    const char* m_name_file;
+    List_writer m_p_write;
+};
+constexpr Result_list kResult_lists[] = {
+    {"WordInputListA.txt", &Write_list_input}, {"WordBasisListA.txt", &Write_list_single},
+    {"WordExtListA.txt", &Write_list_bound},   {"WordListOutA.txt", &Write_list_text},
+    {"WordYure.txt", &Write_list_yure},        {"WordHistoryA.txt", &Write_list_history},
+};
+constexpr int kCnt_result_list = static_cast<int>(std::size(kResult_lists));
+constexpr int kNo_list_history = kCnt_result_list;
+
+}  // namespace
 
 int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Result_sources& lk_sources) {
     FileS0_Class wkl_file;
     wkl_file.Open(kOpen_output, lk_2_name_file, Report_site("No_Char_Control::Write_ofstram"),
                   lk_sources.m_common.m_limit_display_input);
-    Write_ofstram(lk_1_function, wkl_file.Out(), lk_sources);
+    if (lk_1_function < 1 || lk_1_function > kCnt_result_list) {
+        Report_end(Form_named_int(Report_site("No_Char_Control::Write_ofstram"),
+                                  "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
+    }
+    kResult_lists[lk_1_function - 1].m_p_write(wkl_file.Out(), lk_sources);
     wkl_file.Close();
     return 1;
 }
@@ -621,15 +623,13 @@ int Write_ofstram_main(int lk_1_function, const Result_sources& lk_sources,
                                   "  lk_1_function error　 "_sj, "lk_1_function", lk_1_function));
     }
     if (lk_1_function == 1) {
-        Write_ofstram(1, std::string("WordInputListA.txt"), lk_sources);
-        Write_ofstram(2, std::string("WordBasisListA.txt"), lk_sources);
-        Write_ofstram(3, std::string("WordExtListA.txt"), lk_sources);
-        Write_ofstram(4, std::string("WordListOutA.txt"), lk_sources);
-        Write_ofstram(5, std::string("WordYure.txt"), lk_sources);
+        for (int wkl_no_list = 1; wkl_no_list < kNo_list_history; ++wkl_no_list) {
+            Write_ofstram(wkl_no_list, std::string(kResult_lists[wkl_no_list - 1].m_name_file), lk_sources);
+        }
     }
     // Only the run controller knows the run's clock and counts for its record.
     if (lk_1_function != 2 && lk_add_history) lk_add_history();
-    Write_ofstram(6, std::string("WordHistoryA.txt"), lk_sources);
+    Write_ofstram(kNo_list_history, std::string(kResult_lists[kNo_list_history - 1].m_name_file), lk_sources);
     return 1;
 }
 

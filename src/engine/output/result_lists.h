@@ -37,13 +37,6 @@ struct Link_entry {
 // full display.
 int Return_select_print(const Linkage_Common& lk_common);
 
-// Word_text_function over a Word_tables handed as lk_p9_void (lk_p10_void is the same object).
-std::string Return_word_text_tables(const void* lk_p9_void, const void* lk_p10_void, int lk_no_word,
-                                    int lk_mode);
-
-// The pass of a list print: both table pointers on lk_tables, the output kind and the selection value.
-Print_pass Make_print_pass(const Linkage_Common& lk_common, const Word_tables& lk_tables);
-
 // The derived and the containing set of lk_word, each in first-insertion order, every key once.
 void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tables,
                        std::vector<int>& lk_out_hasei, std::vector<int>& lk_out_ganyu);
@@ -59,15 +52,24 @@ void Sort_link_entries(std::vector<Link_entry>& lk_entries);
 // key (unsigned, width 5) and <text>.
 std::string Form_link_cell(const std::vector<Link_entry>& lk_entries);
 
-// The two link cells of lk_word with their counts, each value followed by a tab.
-void Put_link_group(std::string& lk_row, const Link_Word_Basis& lk_word, const Word_tables& lk_tables);
+// The result lists, each written into lk_stream with LF line ends; each answers 1.
+// 1 "WordInputListA.txt": the items of the stream (rows only in debug mode).
+int Write_list_input(std::ostream& lk_stream, const Result_sources& lk_sources);
+// 2 "WordBasisListA.txt": the single-character table.
+int Write_list_single(std::ostream& lk_stream, const Result_sources& lk_sources);
+// 3 "WordExtListA.txt": the string table.
+int Write_list_bound(std::ostream& lk_stream, const Result_sources& lk_sources);
+// 4 "WordListOutA.txt": the stream as one line of texts.
+int Write_list_text(std::ostream& lk_stream, const Result_sources& lk_sources);
+// 5 "WordYure.txt": the notation variations.
+int Write_list_yure(std::ostream& lk_stream, const Result_sources& lk_sources);
+// 6 "WordHistoryA.txt": the run history.
+int Write_list_history(std::ostream& lk_stream, const Result_sources& lk_sources);
 
-// Writes result list lk_1_function (1 input items, 2 single characters, 3 bound words, 4 the stream
-// as one line, 5 notation variations, 6 run history) into lk_2_stream with LF line ends. Other numbers end
-// the process with a report.
-int Write_ofstram(int lk_1_function, std::ostream& lk_2_stream, const Result_sources& lk_sources);
+using List_writer = int (*)(std::ostream& lk_stream, const Result_sources& lk_sources);
 
-// Opens lk_2_name_file in text mode (LF becomes CR LF), writes list lk_1_function and closes it.
+// Opens lk_2_name_file in text mode (LF becomes CR LF), writes list lk_1_function (1 to 6, as numbered
+// above) and closes it. Other numbers end the process with a report.
 int Write_ofstram(int lk_1_function, const std::string& lk_2_name_file, const Result_sources& lk_sources);
 
 // Writes into the current folder: kind 1 the lists of a run and the history list, kinds 2 and 3 the

@@ -81,7 +81,7 @@ std::string Print_list(Yure_list& lk_list, Word_tables& lk_tables) {
     Char_stream wkl_stream;
     T_List_Save<class_History> wkl_history;
     std::ostringstream wkl_out;
-    Write_ofstram(5, wkl_out, Result_sources{wkl_common, wkl_stream, lk_tables, wkl_history, &lk_list});
+    Write_list_yure(wkl_out, Result_sources{wkl_common, wkl_stream, lk_tables, wkl_history, &lk_list});
     const std::string wkl_text = wkl_out.str();
     const std::size_t wkl_second = wkl_text.find('\n') + 1;
     return wkl_text.substr(0, wkl_second) + wkl_text.substr(wkl_text.find('\n', wkl_second) + 1);
@@ -299,10 +299,10 @@ TEST(YureSortTest, MatchesTheExchangeSortOnRandomKeys) {
 TEST(YurePrintTest, UnknownFunctionOrListKindEndsTheProcess) {
     const class_yure wkl_record;
     std::ostringstream wkl_out;
-    EXPECT_EXIT(wkl_record.Print1(5, kEnum_list_data, wkl_out, 1, nullptr, "\t", Print_pass()),
+    EXPECT_EXIT(wkl_record.Print1(5, kEnum_list_data, wkl_out, 1, nullptr, "\t", Yure_list_pass()),
                 ::testing::ExitedWithCode(2),
                 HasSubstr(" class_yure Print1 function no エラー    \n lk_1_function : 5 \n"));
-    EXPECT_EXIT(wkl_record.Print1(2, 3, wkl_out, 1, nullptr, "\t", Print_pass()),
+    EXPECT_EXIT(wkl_record.Print1(2, 3, wkl_out, 1, nullptr, "\t", Yure_list_pass()),
                 ::testing::ExitedWithCode(2),
                 HasSubstr(" class_yure Print1 lk_2_Enum_list no エラー    \n lk_2_Enum_list : 3 \n"));
 }

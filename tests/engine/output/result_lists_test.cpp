@@ -155,9 +155,12 @@ protected:
     Link_Word_Basis& Word(int lk_no_key) { return *m_tables.Return_p_word(lk_no_key); }
     Result_sources Sources() { return Result_sources{m_common, m_stream, m_tables, m_list_history}; }
 
-    std::string Write(int lk_1_function) {
+    // List lk_no_list (1 to 6) as its writer puts it into a stream.
+    std::string Write(int lk_no_list) {
+        const List_writer wkl_writers[] = {&Write_list_input, &Write_list_single, &Write_list_bound,
+                                           &Write_list_text,  &Write_list_yure,   &Write_list_history};
         std::ostringstream wkl_out;
-        EXPECT_EQ(Write_ofstram(lk_1_function, wkl_out, Sources()), 1);
+        EXPECT_EQ(wkl_writers[lk_no_list - 1](wkl_out, Sources()), 1);
         return wkl_out.str();
     }
 
@@ -507,9 +510,10 @@ TEST_F(ResultListTest, FilesHaveCrLfLineEnds) {
 }
 
 TEST_F(ResultListTest, UnknownListNumbersEndTheProcess) {
-    std::ostringstream wkl_out;
+    testing::Temp_folder wkl_folder;
     const Result_sources wkl_sources = Sources();
-    EXPECT_EXIT(Write_ofstram(7, wkl_out, wkl_sources), ::testing::ExitedWithCode(2), "lk_1_function");
+    EXPECT_EXIT(Write_ofstram(7, (wkl_folder / "List7.txt").string(), wkl_sources),
+                ::testing::ExitedWithCode(2), "lk_1_function");
     EXPECT_EXIT(Write_ofstram_main(4, wkl_sources, {}), ::testing::ExitedWithCode(2), "lk_1_function");
 }
 
