@@ -1,5 +1,5 @@
 # Writes OUTPUT, a C++ source that holds every file below DATA_DIR as {relative path, bytes}, for the
-# declarations of src/cli/default_files.h. Run as: cmake -DDATA_DIR=... -DOUTPUT=... -P embed_files.cmake
+# declarations of src/app/default_files.h. Run as: cmake -DDATA_DIR=... -DOUTPUT=... -P embed_files.cmake
 if(NOT DATA_DIR OR NOT OUTPUT)
   message(FATAL_ERROR "embed_files.cmake needs DATA_DIR and OUTPUT")
 endif()
@@ -24,7 +24,7 @@ foreach(name IN LISTS files)
 endforeach()
 
 set(content "// Generated from data/ by cmake/embed_files.cmake; edit the files in data/ instead.
-#include \"cli/default_files.h\"
+#include \"app/default_files.h\"
 
 namespace tavrik {
 namespace {

@@ -19,7 +19,10 @@
 #include "foundation/codes.h"
 #include "platform/code_page.h"
 #include "platform/folder_lock.h"
+#include "platform/launcher.h"
 #include "platform/platform.h"
+#include "report/stand_in.h"
+#include "report/workbook.h"
 
 namespace tavrik {
 namespace {
@@ -37,6 +40,8 @@ constexpr std::string_view kUsage =
     "  init [DIR]        make DIR (default: the current folder) ready for a first run\n"
     "  run               analyse the documents named in ./ini.ini\n"
     "  read-dictionary   write the result lists of the dictionary named in ./ini.ini, reading no document\n"
+    "  report [--open]   write the workbook of the result lists in the current folder\n"
+    "  help [--open]     name (or open) Tavrik's manual, Tavrik説明書.html\n"
     "\n"
     "  tavrik COMMAND --help   explains one command\n"
     "  tavrik --version        prints the version\n"
@@ -48,6 +53,18 @@ constexpr std::string_view kUsage_init =
     "Creates DIR (default: the current folder) with everything a first run needs: ini.ini, the\n"
     "definition files and suffix lists in Define_File/, and an empty documents/ folder for your texts.\n"
     "A file that already exists is never overwritten; each file is reported as created or kept.\n";
+
+constexpr std::string_view kUsage_report =
+    "usage: tavrik report [--open]\n"
+    "Writes the workbook of the result lists (Word*.txt) in the current folder: <output name>.xlsx, the\n"
+    "FileOutputExcel name of the run that wrote them, with a summary sheet and its charts and one sheet\n"
+    "per list; lists of a run whose output name is DUMMY give TavrikHistory.xlsx. A run writes the same\n"
+    "workbook at its end. --open opens it. Exit status 1 when there are no lists or one is damaged.\n";
+
+constexpr std::string_view kUsage_help =
+    "usage: tavrik help [--open]\n"
+    "Names Tavrik's manual (Japanese, HTML): Tavrik説明書.html of the current folder when `tavrik init`\n"
+    "put it there, else a copy in ~/.local/share/tavrik. --open opens it in the browser.\n";
 
 constexpr std::string_view kRun_options =
     "options:\n"
@@ -167,6 +184,7 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
     wkl_services.m_p_out = &lk_out;
     // Anything written to the terminal while a progress line is running ends that line first.
     wkl_services.m_before_output = [&wkl_progress] { wkl_progress.Suspend(); };
+    wkl_services.m_stand_in = Make_workbook_stand_in();
 
     Run_host wkl_host;
     const Run_result wkl_result =
@@ -194,6 +212,64 @@ int Run_request(bool lk_sw_dictionary_only, const Cli_options& lk_options, std::
     return 0;
 }
 
+// Answers whether the only arguments after the command are --open (sets lk_open) or --help (sets
+// lk_help); names a bad argument on lk_err.
+bool Parse_open_option(int lk_argc, const char* const* lk_argv, std::string_view lk_command, bool& lk_open,
+                       bool& lk_help, std::ostream& lk_err) {
+    for (int wkl_i = 2; wkl_i < lk_argc; ++wkl_i) {
+        const std::string_view wkl_arg = lk_argv[wkl_i];
+        if (wkl_arg == "--open") {
+            lk_open = true;
+        } else if (wkl_arg == "--help" || wkl_arg == "-h") {
+            lk_help = true;
+        } else {
+            lk_err << "tavrik " << lk_command << ": unknown argument \"" << wkl_arg << "\"; see tavrik " << lk_command
+                   << " --help\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Open_file(const std::string& lk_path_utf8, std::ostream& lk_err) {
+    // A name starting with "-" must not read as an option of the opener.
+    const std::string wkl_argument = lk_path_utf8.starts_with("-") ? "./" + lk_path_utf8 : lk_path_utf8;
+    if (!Start_detached("xdg-open", {wkl_argument})) {
+        lk_err << "tavrik: xdg-open could not be started to open " << lk_path_utf8 << "\n";
+    }
+}
+
+// tavrik report: the workbook of the lists in the current folder.
+int Run_report(bool lk_open, std::ostream& lk_out, std::ostream& lk_err) {
+    if (!std::filesystem::exists("WordHistoryA.txt")) {
+        lk_err << "tavrik report: there are no result lists in this folder (WordHistoryA.txt is missing); run "
+                  "`tavrik run` first, or change to the folder of a run\n";
+        return 1;
+    }
+    const Workbook_outcome wkl_outcome = Write_result_workbook();
+    if (!wkl_outcome.m_sw_written) {
+        lk_err << "tavrik report: no workbook was written: " << wkl_outcome.m_error << "\n";
+        return 1;
+    }
+    const std::string wkl_name = Cp932_to_utf8(wkl_outcome.m_name_file);
+    lk_out << "written: " << wkl_name << "\n";
+    if (lk_open) Open_file(wkl_name, lk_err);
+    return 0;
+}
+
+// tavrik help: where the manual is, and opened on request.
+int Run_help(bool lk_open, std::ostream& lk_out, std::ostream& lk_err) {
+    std::string wkl_error;
+    const std::string wkl_path = Find_manual(wkl_error);
+    if (wkl_path.empty()) {
+        lk_err << "tavrik help: " << wkl_error << "\n";
+        return 1;
+    }
+    lk_out << "manual: " << wkl_path << "\n";
+    if (lk_open) Open_file(wkl_path, lk_err);
+    return 0;
+}
+
 }  // namespace
 
 int Run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -202,7 +278,7 @@ int Run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 0;
     }
     const std::string_view wkl_command = argv[1];
-    if (wkl_command == "--help" || wkl_command == "-h" || wkl_command == "help") {
+    if (wkl_command == "--help" || wkl_command == "-h") {
         out << kUsage;
         return 0;
     }
@@ -225,6 +301,17 @@ int Run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             wkl_folder = std::string(wkl_arg);
         }
         return Run_init(wkl_folder, out, err);
+    }
+    if (wkl_command == "report" || wkl_command == "help") {
+        bool wkl_open = false;
+        bool wkl_help = false;
+        if (!Parse_open_option(argc, argv, wkl_command, wkl_open, wkl_help, err)) return 1;
+        const bool wkl_sw_report = wkl_command == "report";
+        if (wkl_help) {
+            out << (wkl_sw_report ? kUsage_report : kUsage_help);
+            return 0;
+        }
+        return wkl_sw_report ? Run_report(wkl_open, out, err) : Run_help(wkl_open, out, err);
     }
     if (wkl_command == "run" || wkl_command == "read-dictionary") {
         const bool wkl_sw_dictionary_only = wkl_command == "read-dictionary";

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "cli/default_files.h"
+#include "app/default_files.h"
 
 namespace tavrik {
 namespace {

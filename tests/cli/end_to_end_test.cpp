@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "support/run_tavrik.h"
 #include "support/temp_folder.h"
+#include "support/xlsx_reader.h"
 
 namespace tavrik {
 namespace {
@@ -42,6 +44,14 @@ protected:
         Copy_samples(m_work / "documents");
         m_first = Run_tavrik(m_work, {"run", "--yes"});
         ASSERT_EQ(m_first.m_code, 0) << m_first.m_err;
+    }
+
+    // A run over the documents of Make_more_documents that adds to the first run's dictionary, with more
+    // settings.
+    Process_result Run_more_with_dictionary(const std::string& lk_setting) {
+        Make_more_documents();
+        return Run_tavrik(m_work, {"run", "--yes", "--set", "DataInput=more", "--set", "UseDictionary=USE_DIC_IN_OUT",
+                                   "--set", lk_setting});
     }
 
     // A second folder of documents that no run has processed: a copy of one sample under a new name.
@@ -179,6 +189,75 @@ TEST_F(EndToEndTest, FailedRunsLeaveSettingsAndDictionariesAlone) {
         EXPECT_EQ(Read_file(m_work / "ini.ini"), wkl_ini);
         EXPECT_EQ(Files_starting(m_work, "dictionary"), wkl_dictionaries);
     }
+}
+
+// The end of a run is a workbook read from the lists; `tavrik report` makes it again from the same lists
+// and leaves them as they are.
+TEST_F(EndToEndTest, RunEndsWithTheWorkbookOfItsLists) {
+    EXPECT_THAT(m_first.m_out, HasSubstr("written: TavrikResult.xlsx\n"));
+    const testing::Xlsx_book wkl_book(m_work / "TavrikResult.xlsx");
+    EXPECT_THAT(wkl_book.Sheet_names(), ::testing::ElementsAre("概要", "文字", "文字列", "ゆれ", "履歴"));
+    // One row per listed string, under the heading row.
+    const std::string wkl_strings = Read_file(m_work / "WordExtListA.txt");
+    const auto wkl_cnt_lines = std::count(wkl_strings.begin(), wkl_strings.end(), '\n');
+    EXPECT_EQ(wkl_book.Last_row("文字列"), wkl_cnt_lines - 3);
+    EXPECT_EQ(wkl_book.Cell("概要", "A6")->m_text, "文書数");
+    EXPECT_EQ(wkl_book.Cell("概要", "B6")->m_number, 5);
+    EXPECT_EQ(wkl_book.Charts("概要").size(), 3u);  // no cumulative counts in this run's lists
+
+    const std::map<std::string, std::string> wkl_lists = Files_starting(m_work, "Word");
+    fs::remove(m_work / "TavrikResult.xlsx");
+    const Process_result wkl_report = Run_tavrik(m_work, {"report"});
+    ASSERT_EQ(wkl_report.m_code, 0) << wkl_report.m_err;
+    EXPECT_EQ(wkl_report.m_out, "written: TavrikResult.xlsx\n");
+    EXPECT_TRUE(fs::exists(m_work / "TavrikResult.xlsx"));
+    EXPECT_EQ(Files_starting(m_work, "Word"), wkl_lists);
+
+    // A list cut short: a message naming it, exit 1, and the workbook as it was.
+    const std::string wkl_book_bytes = Read_file(m_work / "TavrikResult.xlsx");
+    std::ofstream(m_work / "WordExtListA.txt", std::ios::binary) << wkl_strings.substr(0, wkl_strings.size() / 2);
+    const Process_result wkl_damaged = Run_tavrik(m_work, {"report"});
+    EXPECT_EQ(wkl_damaged.m_code, 1);
+    EXPECT_THAT(wkl_damaged.m_err, HasSubstr("WordExtListA.txt, line "));
+    EXPECT_THAT(wkl_damaged.m_err, HasSubstr("cut short"));
+    EXPECT_EQ(Read_file(m_work / "TavrikResult.xlsx"), wkl_book_bytes);
+}
+
+TEST_F(EndToEndTest, RunWithDictionaryChartsThisRunAgainstTheCumulativeCounts) {
+    const Process_result wkl_second = Run_more_with_dictionary("KindOut=ACCUM");
+    ASSERT_EQ(wkl_second.m_code, 0) << wkl_second.m_err;
+    const testing::Xlsx_book wkl_book(m_work / "TavrikResult.xlsx");
+    EXPECT_EQ(wkl_book.Charts("概要").size(), 4u);
+    EXPECT_EQ(wkl_book.Cell("文字列", "H1")->m_text, "累積頻度");  // layout 3: after the keys of the parts
+    EXPECT_EQ(wkl_book.Last_row("履歴"), 3);
+}
+
+TEST_F(EndToEndTest, DummyRunWritesTheHistoryWorkbook) {
+    const Process_result wkl_dummy = Run_more_with_dictionary("FileOutputExcel=DUMMY");
+    ASSERT_EQ(wkl_dummy.m_code, 0) << wkl_dummy.m_err;
+    EXPECT_THAT(wkl_dummy.m_out, HasSubstr("written: TavrikHistory.xlsx\n"));
+    EXPECT_FALSE(fs::exists(m_work / "DUMMY.xlsx"));
+    const testing::Xlsx_book wkl_book(m_work / "TavrikHistory.xlsx");
+    EXPECT_THAT(wkl_book.Sheet_names(), ::testing::ElementsAre("推移", "履歴"));
+    EXPECT_EQ(wkl_book.Last_row("履歴"), 3);  // the run of SetUp, from the dictionary, and this one
+    EXPECT_EQ(wkl_book.Charts("推移").size(), 2u);
+}
+
+TEST_F(EndToEndTest, HelpNamesTheManualThatInitInstalled) {
+    const Process_result wkl_help = Run_tavrik(m_work, {"help"});
+    ASSERT_EQ(wkl_help.m_code, 0) << wkl_help.m_err;
+    EXPECT_EQ(wkl_help.m_out, "manual: Tavrik説明書.html\n");
+    EXPECT_THAT(Read_file(m_work / "Tavrik説明書.html"), ::testing::StartsWith("<!DOCTYPE html>"));
+    // The usage text stays where it was.
+    EXPECT_THAT(Run_tavrik(m_work, {"--help"}).m_out, ::testing::StartsWith("usage: tavrik COMMAND"));
+}
+
+TEST(ReportCommandTest, FolderWithoutListsIsAClearMessage) {
+    const testing::Temp_folder wkl_folder;
+    const Process_result wkl_report = Run_tavrik(wkl_folder.Path(), {"report"});
+    EXPECT_EQ(wkl_report.m_code, 1);
+    EXPECT_THAT(wkl_report.m_err, HasSubstr("there are no result lists in this folder"));
+    EXPECT_TRUE(fs::is_empty(wkl_folder.Path()));
 }
 
 }  // namespace

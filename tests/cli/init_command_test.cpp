@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/default_files.h"
+#include "app/default_files.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {

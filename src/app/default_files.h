@@ -1,5 +1,6 @@
-// The default files that `tavrik init` writes: every file below data/ of the source tree, carried inside
-// the binary so that init works from any folder. The list is generated at build time.
+// The default files that `tavrik init` writes, the manual among them: every file below data/ of the
+// source tree, carried inside the binary so that init works from any folder. The list is generated at
+// build time.
 #pragma once
 
 #include <span>
