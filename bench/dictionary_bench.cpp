@@ -28,25 +28,19 @@
 #include <vector>
 
 #include "app/requests.h"
-#include "app/settings_file.h"
+#include "bench_run.h"
 #include "cli/init_command.h"
 #include "corpus.h"
 #include "engine/output/dictionary.h"
 #include "engine/no_char_control.h"
 #include "engine/output/result_lists.h"
-#include "foundation/run_log.h"
-#include "foundation/warning.h"
-#include "platform/platform.h"
 
 namespace tavrik {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Seconds = std::chrono::duration<double>;
-
 constexpr const char* kName_dictionary = "bench.dat";
 constexpr int kLimit_table_1 = 100000;
-constexpr int kLimit_table_2 = 90000000;
+constexpr int kLimit_table_2 = 90000000;  // as Read_bench_settings sets them
 
 // Peak resident memory since the last reset and resident memory now, in MiB.
 double Status_mib(const char* lk_key) {
@@ -67,60 +61,11 @@ void Reset_peak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Processor seconds of this process (user and system): the wall time of a shared machine includes waits
-// for other processes.
-double Cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double File_mb(const std::string& lk_name) {
-    return static_cast<double>(std::filesystem::file_size(lk_name)) / 1e6;
-}
-
-// Wall and processor seconds of one step.
-struct Timing {
-    double m_wall = 0;
-    double m_cpu = 0;
-};
-template <class F>
-Timing Time(F lk_step) {
-    const auto start = Clock::now();
-    const double cpu = Cpu_seconds();
-    lk_step();
-    return {Seconds(Clock::now() - start).count(), Cpu_seconds() - cpu};
-}
-
 // "  name  1.23 s (1.10 s processor)  100.0 MB/s (110.0 processor)"
 void Print_timing(const char* lk_name, const Timing& lk_timing, double lk_mb) {
     std::printf("  %-14s %7.2f s (%6.2f s processor) %8.1f MB/s (%8.1f processor)", lk_name, lk_timing.m_wall,
                 lk_timing.m_cpu, lk_mb / lk_timing.m_wall, lk_mb / lk_timing.m_cpu);
 }
-
-class Silent_progress final : public Progress {
-public:
-    void Post_caption(const std::string&) override {}
-};
-
-// The platform and logs a run needs, answering every question OK.
-struct Run_environment {
-    Recording_launcher launcher;
-    Scripted_dialogs dialogs;
-    Scoped_platform platform{{nullptr, nullptr, &launcher, &dialogs}};
-    Warning warning;
-
-    Run_environment() {
-        Open_run_logs();
-        warning.open("Warning.txt");
-        GLOBAL_p_Warning = &warning;
-    }
-    ~Run_environment() {
-        GLOBAL_p_Warning = nullptr;
-        warning.close();
-        Close_run_logs();
-    }
-};
 
 // The lists as the writer made them, written again through fwrite; one file in memory at a time, and only
 // the writing timed.
@@ -156,42 +101,10 @@ Timing Write_plain(const std::vector<std::string>& lk_names) {
 
 // Child 1: the run, then the dictionary written again from its tables and the six lists written again.
 int Run_write(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
-    std::ostringstream init_out, init_err;
-    if (Run_init(lk_folder.string(), init_out, init_err) != 0) {
-        std::cerr << init_err.str();
-        return 1;
-    }
-    Write_text_documents(lk_folder / "documents", lk_utf8, lk_documents);
-    std::filesystem::current_path(lk_folder);
-    Run_environment environment;
-
-    Main_settings settings;
-    Ini_file ini;
-    ini.Load(kName_file_ini);
-    std::string error;
-    const std::vector<Ini_override> overrides = {{"DataInput", "documents"},
-                                                 {"LimitBind", "5"},
-                                                 {"LimitLengthBind", "10"},
-                                                 {"LimitLink", std::to_string(kLimit_table_2)},
-                                                 {"LimitLinkKugrikan", std::to_string(kLimit_table_2)},
-                                                 {"UseDictionary", "USE_DIC_OUT"},
-                                                 {"FileDictionary", "run.dat"},
-                                                 {"KindOut", "CURRENT"},
-                                                 // The variation check has its own benchmark; here it
-                                                 // examines nothing, so the run stays short.
-                                                 {"LimitLowerYureObject", "30"}};
-    if (Read_ini_file(settings, ini, overrides, error) == 1) {
-        std::cerr << error << "\n";
-        return 1;
-    }
-    int status = 1;
-    Request_process(settings, [&](Linkage_Common& common) {
-        Silent_progress progress;
-        const auto start = Clock::now();
-        No_Char_Control run(0, common, progress);
-        if (run.Ref_no_stage() != 7) return run.Ref_no_stage();
+    return Run_bench_analysis(lk_folder, lk_utf8, lk_documents, [](Linkage_Common& common, No_Char_Control& run,
+                                                                     double lk_seconds) {
         std::printf("  run            %7.2f s  (%d characters, %d strings, %d between-delimiters strings)\n",
-                    Seconds(Clock::now() - start).count(), run.m_tables.m_p_table_Link_1_Word->m_index_last,
+                    lk_seconds, run.m_tables.m_p_table_Link_1_Word->m_index_last,
                     run.m_tables.m_p_table_Link_2_Word->m_index_last,
                     run.m_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last);
 
@@ -231,17 +144,14 @@ int Run_write(const std::filesystem::path& lk_folder, const std::string& lk_utf8
                 "    list %zu  %-20s %8.1f MB  %6.3f s (%6.3f processor), plain %6.3f s (%6.3f processor)\n",
                 i + 1, names[i].c_str(), File_mb(names[i]), list.m_wall, list.m_cpu, copy.m_wall, copy.m_cpu);
         }
-        status = 0;
-        return 7;
+        return 0;
     });
-    std::fflush(stdout);
-    return status;
 }
 
 // Child 2: the dictionary read into fresh tables, in a process of its own.
 int Run_read(const std::filesystem::path& lk_folder, const std::string& lk_name_dictionary) {
     std::filesystem::current_path(lk_folder);
-    Run_environment environment;
+    Bench_environment environment;
     Word_tables tables;
     T_List_Save<class_History> list_history;
     class_file_bunsyou file_bunsyou;

@@ -52,7 +52,10 @@ void Tell(const std::string& lk_text_utf8) {
 
 std::string Written_or_told(const Workbook_outcome& lk_outcome) {
     if (lk_outcome.m_sw_written) return lk_outcome.m_name_file;
-    Tell("ブック " + Cp932_to_utf8(lk_outcome.m_name_file) + " を作成できませんでした。\n" + lk_outcome.m_error);
+    // The name is not known when the history list that carries it cannot be read.
+    const std::string wkl_book =
+        lk_outcome.m_name_file.empty() ? "結果ブック" : "ブック " + Cp932_to_utf8(lk_outcome.m_name_file) + " ";
+    Tell(wkl_book + "を作成できませんでした。\n" + lk_outcome.m_error);
     return {};
 }
 

@@ -184,6 +184,10 @@ public:
         // Rows go out as they are written, so a sheet of a million rows never sits in memory.
         wkl_options.constant_memory = LXW_TRUE;
         wkl_options.use_zip64 = lk_sw_large ? LXW_TRUE : LXW_FALSE;
+        // The sheets wait in temporary files until the archive is made: beside the workbook, not in a /tmp
+        // that may be memory, since a large run's sheets take hundreds of megabytes.
+        m_folder_work = m_target.parent_path().empty() ? std::string(".") : m_target.parent_path().string();
+        wkl_options.tmpdir = m_folder_work.data();
         m_p_book = workbook_new_opt(m_temporary.c_str(), &wkl_options);
         if (m_p_book == nullptr) {
             throw Workbook_failure("the workbook cannot be made in this folder (" + m_temporary.string() + ")");
@@ -251,6 +255,7 @@ private:
 
     fs::path m_target;
     fs::path m_temporary;
+    std::string m_folder_work;
     lxw_workbook* m_p_book = nullptr;
 };
 
