@@ -83,15 +83,12 @@ struct Bench_environment {
 inline bool Read_bench_settings(Main_settings& lk_settings) {
     Ini_file ini;
     ini.Load(kName_file_ini);
-    const std::vector<Ini_override> overrides = {{"DataInput", "documents"},
-                                                 {"LimitBind", "5"},
-                                                 {"LimitLengthBind", "10"},
-                                                 {"LimitLink", "90000000"},
-                                                 {"LimitLinkKugrikan", "90000000"},
-                                                 {"UseDictionary", "USE_DIC_OUT"},
-                                                 {"FileDictionary", "run.dat"},
-                                                 {"KindOut", "CURRENT"},
-                                                 {"LimitLowerYureObject", "30"}};
+    const std::vector<Ini_override> overrides = {
+        {"DataInput", "documents"},        {"LimitBind", "5"},
+        {"LimitLengthBind", "10"},         {"LimitLink", "90000000"},
+        {"LimitLinkKugrikan", "90000000"}, {"UseDictionary", "USE_DIC_OUT"},
+        {"FileDictionary", "run.dat"},     {"KindOut", "CURRENT"},
+        {"LimitLowerYureObject", "30"}};
     std::string error;
     if (Read_ini_file(lk_settings, ini, overrides, error) == 1) {
         std::cerr << error << "\n";

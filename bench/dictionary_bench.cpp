@@ -31,8 +31,8 @@
 #include "bench_run.h"
 #include "cli/init_command.h"
 #include "corpus.h"
-#include "engine/output/dictionary.h"
 #include "engine/no_char_control.h"
+#include "engine/output/dictionary.h"
 #include "engine/output/result_lists.h"
 
 namespace tavrik {
@@ -99,53 +99,57 @@ Timing Write_plain(const std::vector<std::string>& lk_names) {
     return total;
 }
 
-// Child 1: the run, then the dictionary written again from its tables and the six lists written again.
+// Child 1, after the run: the dictionary written again from its tables and the six lists written again.
+int Write_dictionary_and_lists(Linkage_Common& common, No_Char_Control& run, double lk_seconds) {
+    std::printf(
+        "  run            %7.2f s  (%d characters, %d strings, %d between-delimiters strings)\n",
+        lk_seconds, run.m_tables.m_p_table_Link_1_Word->m_index_last,
+        run.m_tables.m_p_table_Link_2_Word->m_index_last,
+        run.m_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last);
+
+    Dictionary_parts parts{run.m_tables,
+                           run.m_list_history,
+                           run.m_file_bunsyou,
+                           common.m_limit_Table_Link_1_Word,
+                           common.m_limit_Table_Link_2_Word,
+                           common.m_limit_Table_Link_2_Word_Kugirimojikan};
+    const double resident = Resident_mib();
+    Reset_peak();
+    const Timing write = Time([&] { Write_dictionary(kName_dictionary, parts); });
+    const double mb = File_mb(kName_dictionary);
+    Print_timing("write dict.", write, mb);
+    std::printf("  %.1f MB  peak %.0f MiB (%.0f MiB before)  %s\n", mb, Peak_mib(), resident,
+                mb / write.m_wall >= 100 ? "ok" : "BELOW 100 MB/s");
+
+    const std::vector<std::string> names = {"WordInputListA.txt", "WordBasisListA.txt",
+                                            "WordExtListA.txt",   "WordListOutA.txt",
+                                            "WordYure.txt",       "WordHistoryA.txt"};
+    const Result_sources sources{common, run.m_stream, run.m_tables, run.m_list_history,
+                                 &run.m_list_yure};
+    const Timing lists = Time([&] { Write_ofstram_main(1, sources, {}); });
+    double list_mb = 0;
+    for (const std::string& name : names) list_mb += File_mb(name);
+    const Timing plain = Write_plain(names);
+    Print_timing("six lists", lists, list_mb);
+    std::printf("  %.1f MB\n", list_mb);
+    Print_timing("plain writer", plain, list_mb);
+    std::printf("  lists take %.2f times as long (%.2f processor)  %s\n", lists.m_wall / plain.m_wall,
+                lists.m_cpu / plain.m_cpu, lists.m_wall <= 2 * plain.m_wall ? "ok" : "ABOVE 2 TIMES");
+    // Each list again on its own, beside its plain copy.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Timing list = Time([&] { Write_ofstram(static_cast<int>(i) + 1, names[i], sources); });
+        const Timing copy = Write_plain({names[i]});
+        std::printf(
+            "    list %zu  %-20s %8.1f MB  %6.3f s (%6.3f processor), plain %6.3f s (%6.3f "
+            "processor)\n",
+            i + 1, names[i].c_str(), File_mb(names[i]), list.m_wall, list.m_cpu, copy.m_wall,
+            copy.m_cpu);
+    }
+    return 0;
+}
+
 int Run_write(const std::filesystem::path& lk_folder, const std::string& lk_utf8, int lk_documents) {
-    return Run_bench_analysis(lk_folder, lk_utf8, lk_documents, [](Linkage_Common& common, No_Char_Control& run,
-                                                                     double lk_seconds) {
-        std::printf("  run            %7.2f s  (%d characters, %d strings, %d between-delimiters strings)\n",
-                    lk_seconds, run.m_tables.m_p_table_Link_1_Word->m_index_last,
-                    run.m_tables.m_p_table_Link_2_Word->m_index_last,
-                    run.m_tables.m_p_table_Link_2_Word_Kugirimojikan->m_index_last);
-
-        Dictionary_parts parts{run.m_tables,
-                               run.m_list_history,
-                               run.m_file_bunsyou,
-                               common.m_limit_Table_Link_1_Word,
-                               common.m_limit_Table_Link_2_Word,
-                               common.m_limit_Table_Link_2_Word_Kugirimojikan};
-        const double resident = Resident_mib();
-        Reset_peak();
-        const Timing write = Time([&] { Write_dictionary(kName_dictionary, parts); });
-        const double mb = File_mb(kName_dictionary);
-        Print_timing("write dict.", write, mb);
-        std::printf("  %.1f MB  peak %.0f MiB (%.0f MiB before)  %s\n", mb, Peak_mib(), resident,
-                    mb / write.m_wall >= 100 ? "ok" : "BELOW 100 MB/s");
-
-        const std::vector<std::string> names = {"WordInputListA.txt", "WordBasisListA.txt",
-                                                "WordExtListA.txt",   "WordListOutA.txt",
-                                                "WordYure.txt",       "WordHistoryA.txt"};
-        const Result_sources sources{common, run.m_stream, run.m_tables, run.m_list_history,
-                                     &run.m_list_yure};
-        const Timing lists = Time([&] { Write_ofstram_main(1, sources, {}); });
-        double list_mb = 0;
-        for (const std::string& name : names) list_mb += File_mb(name);
-        const Timing plain = Write_plain(names);
-        Print_timing("six lists", lists, list_mb);
-        std::printf("  %.1f MB\n", list_mb);
-        Print_timing("plain writer", plain, list_mb);
-        std::printf("  lists take %.2f times as long (%.2f processor)  %s\n", lists.m_wall / plain.m_wall,
-                    lists.m_cpu / plain.m_cpu, lists.m_wall <= 2 * plain.m_wall ? "ok" : "ABOVE 2 TIMES");
-        // Each list again on its own, beside its plain copy.
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const Timing list = Time([&] { Write_ofstram(static_cast<int>(i) + 1, names[i], sources); });
-            const Timing copy = Write_plain({names[i]});
-            std::printf(
-                "    list %zu  %-20s %8.1f MB  %6.3f s (%6.3f processor), plain %6.3f s (%6.3f processor)\n",
-                i + 1, names[i].c_str(), File_mb(names[i]), list.m_wall, list.m_cpu, copy.m_wall, copy.m_cpu);
-        }
-        return 0;
-    });
+    return Run_bench_analysis(lk_folder, lk_utf8, lk_documents, Write_dictionary_and_lists);
 }
 
 // Child 2: the dictionary read into fresh tables, in a process of its own.

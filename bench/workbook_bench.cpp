@@ -21,15 +21,17 @@ namespace tavrik {
 namespace {
 
 int Write_lists_and_workbook(Linkage_Common& lk_common, No_Char_Control& lk_run, double lk_seconds) {
-    std::printf("  run             %7.2f s  (%d strings)\n", lk_seconds, lk_run.m_tables.m_p_table_Link_2_Word->m_index_last);
+    std::printf("  run             %7.2f s  (%d strings)\n", lk_seconds,
+                lk_run.m_tables.m_p_table_Link_2_Word->m_index_last);
     const Result_sources sources{lk_common, lk_run.m_stream, lk_run.m_tables, lk_run.m_list_history,
                                  &lk_run.m_list_yure};
-    const Timing lists = Time([&] { Write_ofstram_main(1, sources); });
+    const Timing lists = Time([&] { Write_ofstram_main(1, sources, {}); });
     double list_mb = 0;
-    for (const char* name : {"WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt", "WordListOutA.txt",
-                             "WordYure.txt", "WordHistoryA.txt"})
+    for (const char* name : {"WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt",
+                             "WordListOutA.txt", "WordYure.txt", "WordHistoryA.txt"})
         list_mb += File_mb(name);
-    std::printf("  six lists       %7.2f s (%6.2f s processor)  %.1f MB\n", lists.m_wall, lists.m_cpu, list_mb);
+    std::printf("  six lists       %7.2f s (%6.2f s processor)  %.1f MB\n", lists.m_wall, lists.m_cpu,
+                list_mb);
     Workbook_outcome outcome;
     const Timing book = Time([&] { outcome = Write_result_workbook(); });
     if (!outcome.m_sw_written) {
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     const int documents = argc > 2 ? std::atoi(argv[2]) : 100;
     // About 3 bytes of UTF-8 per character of the generated text.
-    const std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
+    const std::string utf8 =
+        Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tavrik-bench-workbook-" + std::to_string(getpid()));
     std::printf("result workbook of a run over %.1f MB of generated Japanese UTF-8 in %d documents (%s)\n",

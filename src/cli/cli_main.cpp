@@ -223,8 +223,8 @@ bool Parse_open_option(int lk_argc, const char* const* lk_argv, std::string_view
         } else if (wkl_arg == "--help" || wkl_arg == "-h") {
             lk_help = true;
         } else {
-            lk_err << "tavrik " << lk_command << ": unknown argument \"" << wkl_arg << "\"; see tavrik " << lk_command
-                   << " --help\n";
+            lk_err << "tavrik " << lk_command << ": unknown argument \"" << wkl_arg << "\"; see tavrik "
+                   << lk_command << " --help\n";
             return false;
         }
     }
@@ -242,8 +242,9 @@ void Open_file(const std::string& lk_path_utf8, std::ostream& lk_err) {
 // tavrik report: the workbook of the lists in the current folder.
 int Run_report(bool lk_open, std::ostream& lk_out, std::ostream& lk_err) {
     if (!std::filesystem::exists("WordHistoryA.txt")) {
-        lk_err << "tavrik report: there are no result lists in this folder (WordHistoryA.txt is missing); run "
-                  "`tavrik run` first, or change to the folder of a run\n";
+        lk_err
+            << "tavrik report: there are no result lists in this folder (WordHistoryA.txt is missing); run "
+               "`tavrik run` first, or change to the folder of a run\n";
         return 1;
     }
     const Workbook_outcome wkl_outcome = Write_result_workbook();

@@ -16,16 +16,12 @@
 namespace tavrik {
 namespace {
 
-// Bytes code page 932 gives no character of their own.
-bool Is_invalid_single(unsigned char lk_byte) {
-    return lk_byte == 0x80 || lk_byte == 0xA0 || lk_byte >= 0xFD;
-}
-
 bool Is_trail_byte(unsigned char lk_byte) {
     return (lk_byte >= 0x40 && lk_byte <= 0x7E) || (lk_byte >= 0x80 && lk_byte <= 0xFC);
 }
 
-// The offset of the first byte that is not Shift-JIS, or npos.
+// The offset of the first byte that is not Shift-JIS, or npos. Every single byte is a character of the
+// code page as Windows maps it (0x80, 0xA0 and 0xFD-0xFF too), so only a pair can be wrong.
 std::size_t Find_invalid_932(std::string_view lk_text) {
     for (std::size_t wkl_i = 0; wkl_i < lk_text.size(); ++wkl_i) {
         const auto wkl_byte = static_cast<unsigned char>(lk_text[wkl_i]);
@@ -34,12 +30,10 @@ std::size_t Find_invalid_932(std::string_view lk_text) {
             if (wkl_i + 1 >= lk_text.size()) return wkl_i;
             const auto wkl_trail = static_cast<unsigned char>(lk_text[wkl_i + 1]);
             // U+30FB stands for a pair the code page cannot map; 81 45 is that character itself.
-            if (!Is_trail_byte(wkl_trail) ||
-                (Decode_pair_932(wkl_byte, wkl_trail) == u'\u30FB' && !(wkl_byte == 0x81 && wkl_trail == 0x45)))
+            if (!Is_trail_byte(wkl_trail) || (Decode_pair_932(wkl_byte, wkl_trail) == u'\u30FB' &&
+                                              !(wkl_byte == 0x81 && wkl_trail == 0x45)))
                 return wkl_i;
             ++wkl_i;
-        } else if (Is_invalid_single(wkl_byte)) {
-            return wkl_i;
         }
     }
     return std::string_view::npos;
@@ -57,7 +51,8 @@ std::optional<long long> Parse_integer(std::string_view lk_text) {
     lk_text = Trim_blanks(lk_text);
     if (lk_text.empty()) return std::nullopt;
     long long wkl_value = 0;
-    const auto [wkl_end, wkl_ec] = std::from_chars(lk_text.data(), lk_text.data() + lk_text.size(), wkl_value);
+    const auto [wkl_end, wkl_ec] =
+        std::from_chars(lk_text.data(), lk_text.data() + lk_text.size(), wkl_value);
     if (wkl_ec != std::errc() || wkl_end != lk_text.data() + lk_text.size()) return std::nullopt;
     return wkl_value;
 }
@@ -212,12 +207,14 @@ void List_file::Read_frame() {
     std::vector<std::string_view> wkl_cells;
     Split_cells(wkl_line.substr(kPrint_no.size()), wkl_cells);
     m_no_function = wkl_cells.empty() ? 0 : static_cast<int>(Parse_integer(wkl_cells[0]).value_or(0));
-    if (m_no_function < 2 || m_no_function > 4) Fail("the layout number after \"Print no : \" is not 2, 3 or 4");
+    if (m_no_function < 2 || m_no_function > 4)
+        Fail("the layout number after \"Print no : \" is not 2, 3 or 4");
     if (wkl_cells.size() > 1) m_text_extra = std::string(wkl_cells[1]);
 
     Need_line("heading row");
     Split_cells(wkl_line, wkl_cells);
-    if (wkl_cells.empty() || Trim_blanks(wkl_cells[0]) != "NO") Fail("this is not the heading row of a result list");
+    if (wkl_cells.empty() || Trim_blanks(wkl_cells[0]) != "NO")
+        Fail("this is not the heading row of a result list");
     m_headings.clear();
     for (std::size_t wkl_i = 1; wkl_i < wkl_cells.size(); ++wkl_i)
         m_headings.emplace_back(Trim_blanks(wkl_cells[wkl_i]));

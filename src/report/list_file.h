@@ -37,9 +37,9 @@ public:
     std::size_t Cnt_lines() const;
 
     const std::string& Name() const { return m_name; }
-    std::size_t No_line() const { return m_no_line; }  // of the line Next_line gave last, from 1
-    int Cnt_element() const { return m_cnt_element; }  // the count of the frame's second line
-    int No_function() const { return m_no_function; }  // F of the "Print no : " line
+    std::size_t No_line() const { return m_no_line; }               // of the line Next_line gave last, from 1
+    int Cnt_element() const { return m_cnt_element; }               // the count of the frame's second line
+    int No_function() const { return m_no_function; }               // F of the "Print no : " line
     const std::string& Text_extra() const { return m_text_extra; }  // after F on that line, or empty
     // The heading row after "NO", one text per column, blanks trimmed.
     const std::vector<std::string>& Headings() const { return m_headings; }

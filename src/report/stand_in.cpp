@@ -53,8 +53,9 @@ void Tell(const std::string& lk_text_utf8) {
 std::string Written_or_told(const Workbook_outcome& lk_outcome) {
     if (lk_outcome.m_sw_written) return lk_outcome.m_name_file;
     // The name is not known when the history list that carries it cannot be read.
-    const std::string wkl_book =
-        lk_outcome.m_name_file.empty() ? "結果ブック" : "ブック " + Cp932_to_utf8(lk_outcome.m_name_file) + " ";
+    const std::string wkl_book = lk_outcome.m_name_file.empty()
+                                     ? "結果ブック"
+                                     : "ブック " + Cp932_to_utf8(lk_outcome.m_name_file) + " ";
     Tell(wkl_book + "を作成できませんでした。\n" + lk_outcome.m_error);
     return {};
 }
@@ -70,7 +71,8 @@ std::string Find_manual(std::string& lk_error) {
     if (Holds(wkl_path, wkl_bytes)) return wkl_path.string();
     fs::create_directories(wkl_folder, wkl_ec);
     // Written beside and renamed, so a reader never sees half a manual.
-    const fs::path wkl_temporary = wkl_folder / ("." + std::string(kName_manual) + "." + std::to_string(::getpid()));
+    const fs::path wkl_temporary =
+        wkl_folder / ("." + std::string(kName_manual) + "." + std::to_string(::getpid()));
     {
         std::ofstream wkl_out(wkl_temporary, std::ios::binary | std::ios::trunc);
         wkl_out.write(wkl_bytes.data(), static_cast<std::streamsize>(wkl_bytes.size()));

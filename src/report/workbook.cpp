@@ -156,7 +156,8 @@ std::string Cell_text(std::string lk_text) {
     while (wkl_cut > 0 && (static_cast<unsigned char>(lk_text[wkl_cut]) & 0xC0) == 0x80) --wkl_cut;
     const std::size_t wkl_line = lk_text.rfind('\n', wkl_cut);
     if (wkl_line != std::string::npos && wkl_line > kBytes_cell_max / 2) wkl_cut = wkl_line;
-    const std::size_t wkl_cnt_lines = static_cast<std::size_t>(std::count(lk_text.begin(), lk_text.end(), '\n')) + 1;
+    const std::size_t wkl_cnt_lines =
+        static_cast<std::size_t>(std::count(lk_text.begin(), lk_text.end(), '\n')) + 1;
     lk_text.resize(wkl_cut);
     lk_text += "\n…(セルに入りきらないため省略。全 " + std::to_string(wkl_cnt_lines) + " 行)";
     return lk_text;
@@ -179,7 +180,8 @@ class Book {
 public:
     Book(const std::string& lk_name_932, bool lk_sw_large) : m_target(Native_path(lk_name_932)) {
         m_temporary = m_target;
-        m_temporary.replace_filename("." + m_target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+        m_temporary.replace_filename("." + m_target.filename().string() + "." + std::to_string(::getpid()) +
+                                     ".tmp");
         lxw_workbook_options wkl_options{};
         // Rows go out as they are written, so a sheet of a million rows never sits in memory.
         wkl_options.constant_memory = LXW_TRUE;
@@ -190,7 +192,8 @@ public:
         wkl_options.tmpdir = m_folder_work.data();
         m_p_book = workbook_new_opt(m_temporary.c_str(), &wkl_options);
         if (m_p_book == nullptr) {
-            throw Workbook_failure("the workbook cannot be made in this folder (" + m_temporary.string() + ")");
+            throw Workbook_failure("the workbook cannot be made in this folder (" + m_temporary.string() +
+                                   ")");
         }
         Make_formats();
     }
@@ -263,21 +266,23 @@ void Check_cell(lxw_error lk_error, lxw_worksheet* lk_p_sheet, std::uint32_t lk_
     if (lk_error == LXW_NO_ERROR) return;
     char wkl_ref[16];
     lxw_rowcol_to_cell(wkl_ref, lk_row, static_cast<lxw_col_t>(lk_col));
-    Check(lk_error, ("the cell " + std::string(lk_p_sheet->name) + "!" + wkl_ref + " could not be written").c_str());
+    Check(lk_error,
+          ("the cell " + std::string(lk_p_sheet->name) + "!" + wkl_ref + " could not be written").c_str());
 }
 
 void Write_text(lxw_worksheet* lk_p_sheet, std::uint32_t lk_row, int lk_col, const std::string& lk_utf8,
                 lxw_format* lk_p_format = nullptr) {
     if (lk_utf8.empty()) return;
-    Check_cell(worksheet_write_string(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col), Cell_text(lk_utf8).c_str(),
-                                      lk_p_format),
+    Check_cell(worksheet_write_string(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col),
+                                      Cell_text(lk_utf8).c_str(), lk_p_format),
                lk_p_sheet, lk_row, lk_col);
 }
 
 void Write_number(lxw_worksheet* lk_p_sheet, std::uint32_t lk_row, int lk_col, double lk_value,
                   lxw_format* lk_p_format) {
-    Check_cell(worksheet_write_number(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col), lk_value, lk_p_format),
-               lk_p_sheet, lk_row, lk_col);
+    Check_cell(
+        worksheet_write_number(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col), lk_value, lk_p_format),
+        lk_p_sheet, lk_row, lk_col);
 }
 
 // One list cell as a workbook shows it: a formula fragment as its lines, a number as a number.
@@ -286,7 +291,8 @@ void Write_list_cell(Book& lk_book, lxw_worksheet* lk_p_sheet, std::uint32_t lk_
     if (lk_cell.empty()) return;
     if (const std::optional<std::string> wkl_lines = Decode_formula(lk_cell)) {
         const bool wkl_sw_multi = wkl_lines->find('\n') != std::string::npos;
-        Write_text(lk_p_sheet, lk_row, lk_col, Cp932_to_utf8(*wkl_lines), wkl_sw_multi ? lk_book.m_p_wrap : nullptr);
+        Write_text(lk_p_sheet, lk_row, lk_col, Cp932_to_utf8(*wkl_lines),
+                   wkl_sw_multi ? lk_book.m_p_wrap : nullptr);
         return;
     }
     if (!lk_column.m_sw_text) {
@@ -302,16 +308,19 @@ void Write_list_cell(Book& lk_book, lxw_worksheet* lk_p_sheet, std::uint32_t lk_
 // ones as "name (2)", "name (3)", each with the heading row, frozen and filtered.
 class Sheet_series {
 public:
-    Sheet_series(Book& lk_book, const std::string& lk_name, std::vector<Column> lk_columns, std::size_t lk_cnt_rows,
-                 const Workbook_options& lk_options)
-        : m_book(lk_book), m_columns(std::move(lk_columns)), m_limit_data(lk_options.m_limit_rows - 1) {
-        const std::size_t wkl_cnt_sheets = std::max<std::size_t>(1, (lk_cnt_rows + m_limit_data - 1) / m_limit_data);
+    Sheet_series(Book& lk_book, const std::string& lk_name, std::vector<Column> lk_columns,
+                 std::size_t lk_cnt_rows, const Workbook_options& lk_options)
+        : m_columns(std::move(lk_columns)),
+          m_limit_data(std::max<std::uint32_t>(lk_options.m_limit_rows, 2) - 1) {
+        const std::size_t wkl_cnt_sheets =
+            std::max<std::size_t>(1, (lk_cnt_rows + m_limit_data - 1) / m_limit_data);
         for (std::size_t wkl_i = 0; wkl_i < wkl_cnt_sheets; ++wkl_i) {
             lxw_worksheet* wkl_p =
                 lk_book.Add_sheet(wkl_i == 0 ? lk_name : lk_name + " (" + std::to_string(wkl_i + 1) + ")");
             m_parts.push_back({wkl_p, 0});
             for (std::size_t wkl_c = 0; wkl_c < m_columns.size(); ++wkl_c) {
-                Write_text(wkl_p, 0, static_cast<int>(wkl_c), m_columns[wkl_c].m_heading, lk_book.m_p_heading);
+                Write_text(wkl_p, 0, static_cast<int>(wkl_c), m_columns[wkl_c].m_heading,
+                           lk_book.m_p_heading);
             }
         }
     }
@@ -320,7 +329,8 @@ public:
     lxw_worksheet* Next_row(std::uint32_t& lk_row) {
         if (m_parts[m_current].m_last_row >= m_limit_data) {
             // The count made before writing was too low only when the file changed meanwhile.
-            if (m_current + 1 >= m_parts.size()) throw Workbook_failure("a list grew while it was being read");
+            if (m_current + 1 >= m_parts.size())
+                throw Workbook_failure("a list grew while it was being read");
             ++m_current;
         }
         Part& wkl_part = m_parts[m_current];
@@ -338,8 +348,8 @@ public:
             worksheet_freeze_panes(wkl_part.m_p_sheet, 1, 0);
             worksheet_autofilter(wkl_part.m_p_sheet, 0, 0, wkl_part.m_last_row, wkl_last_col);
             for (std::size_t wkl_c = 0; wkl_c < m_columns.size(); ++wkl_c) {
-                worksheet_set_column(wkl_part.m_p_sheet, static_cast<lxw_col_t>(wkl_c), static_cast<lxw_col_t>(wkl_c),
-                                     m_columns[wkl_c].m_width, nullptr);
+                worksheet_set_column(wkl_part.m_p_sheet, static_cast<lxw_col_t>(wkl_c),
+                                     static_cast<lxw_col_t>(wkl_c), m_columns[wkl_c].m_width, nullptr);
             }
         }
     }
@@ -349,7 +359,6 @@ private:
         lxw_worksheet* m_p_sheet;
         std::uint32_t m_last_row;
     };
-    Book& m_book;
     std::vector<Column> m_columns;
     std::uint32_t m_limit_data;
     std::vector<Part> m_parts;
@@ -373,14 +382,14 @@ struct Top_entry {
 
 // What the summary sheet shows, gathered while the lists are written.
 struct Summary {
-    std::string m_name_output;           // UTF-8
-    std::size_t m_cnt_rule_hits = 0;     // characters and strings with a proofreading hit
+    std::string m_name_output;        // UTF-8
+    std::size_t m_cnt_rule_hits = 0;  // characters and strings with a proofreading hit
     std::size_t m_cnt_variant_pairs = 0;
-    std::string m_text_yure_limits;      // the limits the variation list names in its heading row
+    std::string m_text_yure_limits;  // the limits the variation list names in its heading row
     int m_no_function = 0;
-    bool m_sw_own = false;               // the string list has the independent frequency
-    bool m_sw_cumulative = false;        // the string list has the cumulative frequency
-    std::priority_queue<Top_entry> m_top;  // the kCnt_top best, worst on top
+    bool m_sw_own = false;                     // the string list has the independent frequency
+    bool m_sw_cumulative = false;              // the string list has the cumulative frequency
+    std::priority_queue<Top_entry> m_top;      // the kCnt_top best, worst on top
     std::vector<std::uint32_t> m_frequencies;  // this run's frequency of every listed string
     std::vector<std::pair<std::string, std::string>> m_last_run;  // headings and values of the last run
 };
@@ -425,7 +434,8 @@ void Write_table_list(Book& lk_book, List_file& lk_list, Sheet_series& lk_sheets
     while (lk_list.Next_line(wkl_line)) {
         Split_cells(wkl_line, wkl_cells);
         Check_running_number(lk_list, wkl_cells.empty() ? std::string_view() : wkl_cells[0], ++wkl_no_row);
-        if (wkl_cells.size() > wkl_columns.size()) lk_list.Fail("the row has more cells than the list has columns");
+        if (wkl_cells.size() > wkl_columns.size())
+            lk_list.Fail("the row has more cells than the list has columns");
         std::uint32_t wkl_row = 0;
         lxw_worksheet* wkl_p_sheet = lk_sheets.Next_row(wkl_row);
         for (std::size_t wkl_c = 0; wkl_c < wkl_cells.size(); ++wkl_c) {
@@ -462,7 +472,8 @@ void Write_variant_text(Book& lk_book, lxw_worksheet* lk_p_sheet, std::uint32_t 
     while (wkl_start <= lk_runs.size() && !lk_runs.empty()) {
         const std::size_t wkl_comma = lk_runs.find(',', wkl_start);
         const std::string_view wkl_part = lk_runs.substr(wkl_start, wkl_comma - wkl_start);
-        if (const std::optional<long long> wkl_number = Parse_integer(wkl_part)) wkl_numbers.push_back(*wkl_number);
+        if (const std::optional<long long> wkl_number = Parse_integer(wkl_part))
+            wkl_numbers.push_back(*wkl_number);
         if (wkl_comma == std::string_view::npos) break;
         wkl_start = wkl_comma + 1;
     }
@@ -470,7 +481,8 @@ void Write_variant_text(Book& lk_book, lxw_worksheet* lk_p_sheet, std::uint32_t 
     // the positions no longer fit and the text is shown unmarked.
     const bool wkl_sw_fits = static_cast<long long>(wkl_text.size()) == lk_length;
     for (std::size_t wkl_i = 0; wkl_sw_fits && wkl_i + 1 < wkl_numbers.size(); wkl_i += 2) {
-        for (long long wkl_p = wkl_numbers[wkl_i]; wkl_p < wkl_numbers[wkl_i] + wkl_numbers[wkl_i + 1]; ++wkl_p) {
+        for (long long wkl_p = wkl_numbers[wkl_i]; wkl_p < wkl_numbers[wkl_i] + wkl_numbers[wkl_i + 1];
+             ++wkl_p) {
             if (wkl_p >= 1 && static_cast<std::size_t>(wkl_p) <= wkl_matched.size())
                 wkl_matched[static_cast<std::size_t>(wkl_p - 1)] = true;
         }
@@ -478,7 +490,8 @@ void Write_variant_text(Book& lk_book, lxw_worksheet* lk_p_sheet, std::uint32_t 
     std::vector<std::pair<bool, std::string>> wkl_pieces;  // differs, text
     for (std::size_t wkl_i = 0; wkl_i < wkl_text.size(); ++wkl_i) {
         const bool wkl_sw_differs = wkl_sw_fits && !wkl_matched[wkl_i];
-        if (wkl_pieces.empty() || wkl_pieces.back().first != wkl_sw_differs) wkl_pieces.push_back({wkl_sw_differs, {}});
+        if (wkl_pieces.empty() || wkl_pieces.back().first != wkl_sw_differs)
+            wkl_pieces.push_back({wkl_sw_differs, {}});
         wkl_pieces.back().second += Utf16_to_utf8(std::u16string_view(&wkl_text[wkl_i], 1));
     }
     if (wkl_pieces.size() <= 1) {
@@ -525,20 +538,22 @@ void Write_yure_list(Book& lk_book, List_file& lk_list, Sheet_series& lk_sheets,
         Split_cells(wkl_line, wkl_cells[1]);
         for (const std::vector<std::string_view>& wkl_side : wkl_cells) {
             Check_running_number(lk_list, wkl_side.empty() ? std::string_view() : wkl_side[0], wkl_no_pair);
-            if (wkl_side.size() < 7) lk_list.Fail("the line of the pair has fewer cells than the list has columns");
+            if (wkl_side.size() < 7)
+                lk_list.Fail("the line of the pair has fewer cells than the list has columns");
         }
-        if (!lk_list.Next_line(wkl_line) || !wkl_line.empty()) lk_list.Fail("an empty line should end the pair");
+        if (!lk_list.Next_line(wkl_line) || !wkl_line.empty())
+            lk_list.Fail("an empty line should end the pair");
         std::uint32_t wkl_row = 0;
         lxw_worksheet* wkl_p_sheet = lk_sheets.Next_row(wkl_row);
         Write_number(wkl_p_sheet, wkl_row, 0, static_cast<double>(wkl_no_pair), lk_book.m_p_number);
-        const long long wkl_unmatched =
-            std::max(Cell_number(wkl_cells[0], 5), Cell_number(wkl_cells[1], 5));
+        const long long wkl_unmatched = std::max(Cell_number(wkl_cells[0], 5), Cell_number(wkl_cells[1], 5));
         Write_number(wkl_p_sheet, wkl_row, 1, static_cast<double>(wkl_unmatched), lk_book.m_p_number);
         for (int wkl_s = 0; wkl_s < 2; ++wkl_s) {
             const std::vector<std::string_view>& wkl_side = wkl_cells[wkl_s];
             const int wkl_col = 2 + 5 * wkl_s;
             const std::string_view wkl_runs = wkl_side.size() > 6 ? wkl_side[6] : std::string_view();
-            Write_variant_text(lk_book, wkl_p_sheet, wkl_row, wkl_col, wkl_side[1], wkl_runs, Cell_number(wkl_side, 2));
+            Write_variant_text(lk_book, wkl_p_sheet, wkl_row, wkl_col, wkl_side[1], wkl_runs,
+                               Cell_number(wkl_side, 2));
             for (int wkl_k = 0; wkl_k < 3; ++wkl_k) {
                 Write_number(wkl_p_sheet, wkl_row, wkl_col + 1 + wkl_k,
                              static_cast<double>(Cell_number(wkl_side, 2 + wkl_k)), lk_book.m_p_number);
@@ -579,7 +594,8 @@ std::vector<History_run> Read_history(List_file& lk_list) {
             if (wkl_cells.size() > wkl_col_names) {
                 const std::string_view wkl_chunk = wkl_cells[wkl_col_names];
                 const std::string wkl_names = Decode_formula(wkl_chunk).value_or(std::string(wkl_chunk));
-                if (!wkl_names.empty()) wkl_runs.back().m_cells[wkl_col_names] += "\n" + Cp932_to_utf8(wkl_names);
+                if (!wkl_names.empty())
+                    wkl_runs.back().m_cells[wkl_col_names] += "\n" + Cp932_to_utf8(wkl_names);
             }
             continue;
         }
@@ -588,7 +604,8 @@ std::vector<History_run> Read_history(List_file& lk_list) {
             lk_list.Fail("the row has more cells than the list has columns");
         History_run wkl_run;
         for (const std::string_view wkl_cell : wkl_cells) {
-            wkl_run.m_cells.push_back(Cp932_to_utf8(Decode_formula(wkl_cell).value_or(std::string(wkl_cell))));
+            wkl_run.m_cells.push_back(
+                Cp932_to_utf8(Decode_formula(wkl_cell).value_or(std::string(wkl_cell))));
         }
         wkl_run.m_cells.resize(lk_list.Headings().size() + 1);
         wkl_runs.push_back(std::move(wkl_run));
@@ -652,27 +669,29 @@ private:
     std::map<std::pair<std::uint32_t, int>, Cell> m_cells;
 };
 
-std::string Value_of(const std::vector<std::pair<std::string, std::string>>& lk_pairs, std::string_view lk_raw) {
+std::string Value_of(const std::vector<std::pair<std::string, std::string>>& lk_pairs,
+                     std::string_view lk_raw) {
     for (const auto& [wkl_raw, wkl_value] : lk_pairs) {
         if (wkl_raw == lk_raw) return std::string(Trim_blanks(wkl_value));
     }
     return {};
 }
 
-void Set_series_range(lxw_chart_series* lk_p_series, const char* lk_sheet, std::uint32_t lk_first, std::uint32_t lk_last,
-                      int lk_col_categories, int lk_col_values) {
-    chart_series_set_categories(lk_p_series, lk_sheet, lk_first, static_cast<lxw_col_t>(lk_col_categories), lk_last,
-                                static_cast<lxw_col_t>(lk_col_categories));
+void Set_series_range(lxw_chart_series* lk_p_series, const char* lk_sheet, std::uint32_t lk_first,
+                      std::uint32_t lk_last, int lk_col_categories, int lk_col_values) {
+    chart_series_set_categories(lk_p_series, lk_sheet, lk_first, static_cast<lxw_col_t>(lk_col_categories),
+                                lk_last, static_cast<lxw_col_t>(lk_col_categories));
     chart_series_set_values(lk_p_series, lk_sheet, lk_first, static_cast<lxw_col_t>(lk_col_values), lk_last,
                             static_cast<lxw_col_t>(lk_col_values));
 }
 
-void Insert_chart(lxw_worksheet* lk_p_sheet, std::uint32_t lk_row, int lk_col, lxw_chart* lk_p_chart, double lk_x_scale,
-                  double lk_y_scale) {
+void Insert_chart(lxw_worksheet* lk_p_sheet, std::uint32_t lk_row, int lk_col, lxw_chart* lk_p_chart,
+                  double lk_x_scale, double lk_y_scale) {
     lxw_chart_options wkl_options{};
     wkl_options.x_scale = lk_x_scale;
     wkl_options.y_scale = lk_y_scale;
-    Check(worksheet_insert_chart_opt(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col), lk_p_chart, &wkl_options),
+    Check(worksheet_insert_chart_opt(lk_p_sheet, lk_row, static_cast<lxw_col_t>(lk_col), lk_p_chart,
+                                     &wkl_options),
           "a chart could not be placed");
 }
 
@@ -730,7 +749,7 @@ void Write_summary(Book& lk_book, lxw_worksheet* lk_p_sheet, Summary& lk_summary
         const char* m_label;
         const char* m_raw;
         bool m_sw_number;
-        const char* m_raw_file = nullptr;         // a file shown after the value (a rule switch's rules)
+        const char* m_raw_file = nullptr;        // a file shown after the value (a rule switch's rules)
         const std::size_t* m_p_count = nullptr;  // the count shown instead of a history value
     } wkl_items[] = {
         {"実行日時", "m_date_time", false},
@@ -774,8 +793,9 @@ void Write_summary(Book& lk_book, lxw_worksheet* lk_p_sheet, Summary& lk_summary
         ++wkl_row;
         wkl_grid.Text(wkl_row, 0, kKinds[wkl_k]);
         const std::string wkl_raw = "m_table_total[" + std::to_string(wkl_k) + "]";
-        wkl_grid.Number(wkl_row, 1, static_cast<double>(Parse_integer(Value_of(wkl_run, wkl_raw)).value_or(0)),
-                     lk_book.m_p_number);
+        wkl_grid.Number(wkl_row, 1,
+                        static_cast<double>(Parse_integer(Value_of(wkl_run, wkl_raw)).value_or(0)),
+                        lk_book.m_p_number);
     }
     lxw_chart* wkl_p_kinds = lk_book.Add_chart(LXW_CHART_COLUMN);
     lxw_chart_series* wkl_p_series = chart_add_series(wkl_p_kinds, nullptr, nullptr);
@@ -809,7 +829,8 @@ void Write_summary(Book& lk_book, lxw_worksheet* lk_p_sheet, Summary& lk_summary
     }
     if (!lk_summary.m_sw_own) {
         ++wkl_row;
-        wkl_grid.Text(wkl_row, 0, "この形式のリストには独立頻度がないため、今回頻度を示しています。", lk_book.m_p_note);
+        wkl_grid.Text(wkl_row, 0, "この形式のリストには独立頻度がないため、今回頻度を示しています。",
+                      lk_book.m_p_note);
     }
     if (!wkl_top.empty()) {
         const std::uint32_t wkl_last = wkl_row_top + static_cast<std::uint32_t>(wkl_top.size());
@@ -922,11 +943,13 @@ void Write_history_book(const Workbook_options& lk_options, List_file& lk_histor
     Write_history_sheet(wkl_book, wkl_runs, wkl_sheets);
 
     const std::vector<Column>& wkl_columns = wkl_sheets.Columns();
-    const int wkl_cols[] = {Find_column(wkl_columns, "m_date_time"), Find_column(wkl_columns, "m_cnt_file_process"),
-                            Find_column(wkl_columns, "m_total_char"), Find_column(wkl_columns, "m_cnt_Link_2_Word")};
+    const int wkl_cols[] = {
+        Find_column(wkl_columns, "m_date_time"), Find_column(wkl_columns, "m_cnt_file_process"),
+        Find_column(wkl_columns, "m_total_char"), Find_column(wkl_columns, "m_cnt_Link_2_Word")};
     const char* wkl_headings[] = {"実行日時", "文書数", "総文字数", "文字列表の要素数"};
     Write_text(wkl_p_trend, 0, 0, "Tavrik 実行履歴", wkl_book.m_p_title);
-    for (int wkl_c = 0; wkl_c < 4; ++wkl_c) Write_text(wkl_p_trend, 2, wkl_c, wkl_headings[wkl_c], wkl_book.m_p_heading);
+    for (int wkl_c = 0; wkl_c < 4; ++wkl_c)
+        Write_text(wkl_p_trend, 2, wkl_c, wkl_headings[wkl_c], wkl_book.m_p_heading);
     std::uint32_t wkl_row = 2;
     for (const History_run& wkl_run : wkl_runs) {
         ++wkl_row;
@@ -936,8 +959,8 @@ void Write_history_book(const Workbook_options& lk_options, List_file& lk_histor
             if (wkl_c == 0) {
                 Write_text(wkl_p_trend, wkl_row, 0, std::string(Trim_blanks(wkl_text)));
             } else {
-                Write_number(wkl_p_trend, wkl_row, wkl_c, static_cast<double>(Parse_integer(wkl_text).value_or(0)),
-                             wkl_book.m_p_number);
+                Write_number(wkl_p_trend, wkl_row, wkl_c,
+                             static_cast<double>(Parse_integer(wkl_text).value_or(0)), wkl_book.m_p_number);
             }
         }
     }
@@ -1010,11 +1033,15 @@ Workbook_outcome Write_result_workbook(const Workbook_options& lk_options) {
 
         Book wkl_book(wkl_name_book, Is_large({&wkl_input, &wkl_basis, &wkl_ext, &wkl_yure}));
         lxw_worksheet* wkl_p_summary = wkl_book.Add_sheet(kName_summary);
-        Sheet_series wkl_sheet_basis(wkl_book, "文字", Make_columns(wkl_basis), Cnt_rows_of(wkl_basis), lk_options);
-        Sheet_series wkl_sheet_ext(wkl_book, "文字列", Make_columns(wkl_ext), Cnt_rows_of(wkl_ext), lk_options);
+        Sheet_series wkl_sheet_basis(wkl_book, "文字", Make_columns(wkl_basis), Cnt_rows_of(wkl_basis),
+                                     lk_options);
+        Sheet_series wkl_sheet_ext(wkl_book, "文字列", Make_columns(wkl_ext), Cnt_rows_of(wkl_ext),
+                                   lk_options);
         Sheet_series wkl_sheet_yure(wkl_book, "ゆれ", Make_yure_columns(),
-                                    static_cast<std::size_t>(std::max(wkl_yure.Cnt_element(), 0)), lk_options);
-        Sheet_series wkl_sheet_history(wkl_book, "履歴", History_columns(wkl_history), wkl_runs.size(), lk_options);
+                                    static_cast<std::size_t>(std::max(wkl_yure.Cnt_element(), 0)),
+                                    lk_options);
+        Sheet_series wkl_sheet_history(wkl_book, "履歴", History_columns(wkl_history), wkl_runs.size(),
+                                       lk_options);
         // The stream is listed only in the debug mode; an empty list gives no sheet.
         std::unique_ptr<Sheet_series> wkl_p_sheet_input;
         if (Cnt_rows_of(wkl_input) > 0) {

@@ -50,8 +50,8 @@ protected:
     // settings.
     Process_result Run_more_with_dictionary(const std::string& lk_setting) {
         Make_more_documents();
-        return Run_tavrik(m_work, {"run", "--yes", "--set", "DataInput=more", "--set", "UseDictionary=USE_DIC_IN_OUT",
-                                   "--set", lk_setting});
+        return Run_tavrik(m_work, {"run", "--yes", "--set", "DataInput=more", "--set",
+                                   "UseDictionary=USE_DIC_IN_OUT", "--set", lk_setting});
     }
 
     // A second folder of documents that no run has processed: a copy of one sample under a new name.
@@ -215,7 +215,8 @@ TEST_F(EndToEndTest, RunEndsWithTheWorkbookOfItsLists) {
 
     // A list cut short: a message naming it, exit 1, and the workbook as it was.
     const std::string wkl_book_bytes = Read_file(m_work / "TavrikResult.xlsx");
-    std::ofstream(m_work / "WordExtListA.txt", std::ios::binary) << wkl_strings.substr(0, wkl_strings.size() / 2);
+    std::ofstream(m_work / "WordExtListA.txt", std::ios::binary)
+        << wkl_strings.substr(0, wkl_strings.size() / 2);
     const Process_result wkl_damaged = Run_tavrik(m_work, {"report"});
     EXPECT_EQ(wkl_damaged.m_code, 1);
     EXPECT_THAT(wkl_damaged.m_err, HasSubstr("WordExtListA.txt, line "));

@@ -66,7 +66,8 @@ TEST_F(StandInTest, WorkbookThatCannotBeWrittenIsToldAndNothingShown) {
     EXPECT_EQ(wkl_stand_in("作成Zelmora表V04.xlsm"_sj), "");
     EXPECT_EQ(wkl_stand_in("作成履歴文書V04.xlsm"_sj), "");
     ASSERT_EQ(m_dialogs.m_shown.size(), 2u);
-    EXPECT_EQ(m_dialogs.m_shown[0].m_text, "結果ブックを作成できませんでした。\nWordHistoryA.txt is not in this folder");
+    EXPECT_EQ(m_dialogs.m_shown[0].m_text,
+              "結果ブックを作成できませんでした。\nWordHistoryA.txt is not in this folder");
     EXPECT_THAT(m_dialogs.m_shown[1].m_text, HasSubstr("TavrikHistory.xlsx を作成できませんでした"));
     // Other outside programs are not its business.
     EXPECT_EQ(wkl_stand_in("ScanWord.docm"), "");

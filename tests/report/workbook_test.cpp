@@ -53,18 +53,23 @@ std::string History_headings() {
         "m_time_elapsed\t m_total_char \t";
     for (int wkl_k = 0; wkl_k < 7; ++wkl_k) wkl_text += " m_table_total[" + std::to_string(wkl_k) + "] \t";
     wkl_text +=
-        "m_limit_bind\tm_limit_length_bind\tm_no_group_bind \tm_cnt_file_process\tm_sw_inhibit \tm_sw_omit_NL \t"
-        "m_sw_use_dictionary \tm_out_kind \tm_sw_full_print \tm_sw_err_com \tm_sw_err_uniq \tm_sw_kugiri_string \t"
-        "m_name_file_hiragana \tm_name_file_katakana \tm_name_file_eiji\tm_name_file_suji \tm_name_file_kugiri \t"
-        "m_name_file_inhibit \tm_file_data_err_com \tm_file_data_err_uniq \tm_suffix_select \tm_name_dictionary_in \t";
+        "m_limit_bind\tm_limit_length_bind\tm_no_group_bind \tm_cnt_file_process\tm_sw_inhibit "
+        "\tm_sw_omit_NL \t"
+        "m_sw_use_dictionary \tm_out_kind \tm_sw_full_print \tm_sw_err_com \tm_sw_err_uniq "
+        "\tm_sw_kugiri_string \t"
+        "m_name_file_hiragana \tm_name_file_katakana \tm_name_file_eiji\tm_name_file_suji "
+        "\tm_name_file_kugiri \t"
+        "m_name_file_inhibit \tm_file_data_err_com \tm_file_data_err_uniq \tm_suffix_select "
+        "\tm_name_dictionary_in \t";
     return wkl_text;
 }
 
 // One run of the history: its names cell and its counts.
 std::string History_row(int lk_no, const std::string& lk_names, int lk_cnt_files, int lk_total) {
-    std::string wkl_row = Number(lk_no) + "\t120\t350\t" + lk_names + "\tUTF8\t2026/12/1" + std::to_string(lk_no) +
-                          " 09:00:00\t0 分 2 秒\t" + std::to_string(lk_total) + "\t40\t35\t15\t5\t3\t1\t1\t2\t10\t443221\t" +
-                          std::to_string(lk_cnt_files) + "\tON\tOFF\tIN/OUT\t累積\t全体\tON\tON\tOFF\t";
+    std::string wkl_row = Number(lk_no) + "\t120\t350\t" + lk_names + "\tUTF8\t2026/12/1" +
+                          std::to_string(lk_no) + " 09:00:00\t0 分 2 秒\t" + std::to_string(lk_total) +
+                          "\t40\t35\t15\t5\t3\t1\t1\t2\t10\t443221\t" + std::to_string(lk_cnt_files) +
+                          "\tON\tOFF\tIN/OUT\t累積\t全体\tON\tON\tOFF\t";
     for (int wkl_k = 0; wkl_k < 8; ++wkl_k) wkl_row += "Define_File/Def" + std::to_string(wkl_k) + ".txt\t";
     return wkl_row + ".txt\tdictionaryV0001.dat\t";
 }
@@ -75,40 +80,53 @@ protected:
     WorkbookTest() : m_in_folder(m_folder.Path()) {}
 
     void Write_lists(const std::string& lk_name_output = "結果") {
-        m_folder.Write("WordInputListA.txt",
-                       Make_list(lk_name_output, 0, "  Word  \tm_cnt_add\t Bind Word \t Attribute \t Inhibit \t No_file_bunsyou \t", {}));
-        m_folder.Write("WordBasisListA.txt",
-                       Make_list("2", 3, "m_WCHAR\tm_hindo_ruikei\tm_hindo_konkai\t" + kCheck_headings,
-                                 {Number(1) + "\tあ\t9\t5\t",
-                                  // A digit is a character, not a number; two rule hits are two lines.
-                                  Number(2) + "\t1\t4\t3\t=\"{高}\"&CHAR(10)&\"{中}\"\t=\"{数字}\"&CHAR(10)&\"{全角}\"\t\t",
-                                  Number(3) + "\t\\t\t1\t1\t"}));
+        m_folder.Write(
+            "WordInputListA.txt",
+            Make_list(lk_name_output, 0,
+                      "  Word  \tm_cnt_add\t Bind Word \t Attribute \t Inhibit \t No_file_bunsyou \t", {}));
+        m_folder.Write(
+            "WordBasisListA.txt",
+            Make_list(
+                "2", 3, "m_WCHAR\tm_hindo_ruikei\tm_hindo_konkai\t" + kCheck_headings,
+                {Number(1) + "\tあ\t9\t5\t",
+                 // A digit is a character, not a number; two rule hits are two lines.
+                 Number(2) + "\t1\t4\t3\t=\"{高}\"&CHAR(10)&\"{中}\"\t=\"{数字}\"&CHAR(10)&\"{全角}\"\t\t",
+                 Number(3) + "\t\\t\t1\t1\t"}));
         std::vector<std::string> wkl_strings;
-        wkl_strings.push_back(Number(1) + "\t処理\t20\t12\t2\t15\t7\t    0\t\t    2\t=\"   12<処理する>\"&char(10)&\"   40<処理した>\"\t");
+        wkl_strings.push_back(
+            Number(1) +
+            "\t処理\t20\t12\t2\t15\t7\t    0\t\t    2\t=\"   12<処理する>\"&char(10)&\"   40<処理した>\"\t");
         for (int wkl_i = 2; wkl_i <= 5; ++wkl_i) {
-            wkl_strings.push_back(Number(wkl_i) + "\t語" + std::to_string(wkl_i) + "\t" + std::to_string(10 + wkl_i) + "\t" +
-                                  std::to_string(wkl_i) + "\t2\t" + std::to_string(wkl_i) + "\t" + std::to_string(wkl_i) +
+            wkl_strings.push_back(Number(wkl_i) + "\t語" + std::to_string(wkl_i) + "\t" +
+                                  std::to_string(10 + wkl_i) + "\t" + std::to_string(wkl_i) + "\t2\t" +
+                                  std::to_string(wkl_i) + "\t" + std::to_string(wkl_i) +
                                   "\t    0\t\t    0\t\t");
         }
-        m_folder.Write("WordExtListA.txt",
-                       Make_list("2", 9,
-                                 " Word \tm_hindo_ruikei\tm_hindo_konkai\t m_T_len_key \tm_hindo_ruikei_2\tm_hindo_konkai_2\t"
-                                 "wkl_list_no_word_hasei / cnt\tdata2\twkl_list_no_word_ganyu / cnt\tdata3\t" +
-                                     kCheck_headings,
-                                 wkl_strings));
+        m_folder.Write(
+            "WordExtListA.txt",
+            Make_list(
+                "2", 9,
+                " Word \tm_hindo_ruikei\tm_hindo_konkai\t m_T_len_key \tm_hindo_ruikei_2\tm_hindo_konkai_2\t"
+                "wkl_list_no_word_hasei / cnt\tdata2\twkl_list_no_word_ganyu / cnt\tdata3\t" +
+                    kCheck_headings,
+                wkl_strings));
         m_folder.Write("WordListOutA.txt", Utf8_to_cp932("あ1処理"));
-        m_folder.Write("WordYure.txt",
-                       Make_list("", 1,
-                                 "word_hikaku\tword_length\thindo_konkai\thindo_ruikei\tcnt_unmatch_\tpos_len_string_match\t"
-                                 "m_bunsyou_cnt\t ゆれ判定　上限値 : 1\t ゆれ判定　対象文字列長さ下限値 : 3",
-                                 {Number(1) + "\tサーバー\t4\t3\t5\t1\t1,3\t=\"(   3) a.txt\" & char(10) & \"(   1) b.xlsx  Sheet ( 2 )\"\t",
-                                  "1\tサーバ\t3\t2\t2\t0\t1,3\t=\"(   2) a.txt\"\t", ""}));
+        m_folder.Write(
+            "WordYure.txt",
+            Make_list(
+                "", 1,
+                "word_hikaku\tword_length\thindo_konkai\thindo_ruikei\tcnt_unmatch_\tpos_len_string_match\t"
+                "m_bunsyou_cnt\t ゆれ判定　上限値 : 1\t ゆれ判定　対象文字列長さ下限値 : 3",
+                {Number(1) + "\tサーバー\t4\t3\t5\t1\t1,3\t=\"(   3) a.txt\" & char(10) & \"(   1) b.xlsx  "
+                             "Sheet ( 2 )\"\t",
+                 "1\tサーバ\t3\t2\t2\t0\t1,3\t=\"(   2) a.txt\"\t", ""}));
         Write_history(lk_name_output);
     }
 
     void Write_history(const std::string& lk_name_output) {
         std::string wkl_names = "=\"(docs)  ファイル数　: 21\"";
-        for (int wkl_i = 1; wkl_i <= 19; ++wkl_i) wkl_names += "&CHAR(10)&\"       d" + std::to_string(wkl_i) + ".txt\"";
+        for (int wkl_i = 1; wkl_i <= 19; ++wkl_i)
+            wkl_names += "&CHAR(10)&\"       d" + std::to_string(wkl_i) + ".txt\"";
         std::string wkl_continuation = "2\t \t \t=\"       d20.txt\"&CHAR(10)&\"       d21.txt\"\t";
         for (int wkl_k = 0; wkl_k < 33; ++wkl_k) wkl_continuation += " \t";
         m_folder.Write("WordHistoryA.txt",
@@ -212,8 +230,8 @@ TEST_F(WorkbookTest, SummaryHasTheRunAndItsFourChartsOverItsTables) {
     EXPECT_EQ(wkl_book.Cell("概要", "B30")->m_number, 40);
 
     // The top strings by own occurrences: 処理 (7) first, then 語5 ... 語2.
-    EXPECT_THAT(Chart_titled("よく現れる").m_ranges, ElementsAre("'概要'!$A$39:$A$43", "'概要'!$B$39:$B$43", "'概要'!$A$39:$A$43",
-                                                    "'概要'!$C$39:$C$43"));
+    EXPECT_THAT(Chart_titled("よく現れる").m_ranges, ElementsAre("'概要'!$A$39:$A$43", "'概要'!$B$39:$B$43",
+                                                                 "'概要'!$A$39:$A$43", "'概要'!$C$39:$C$43"));
     EXPECT_EQ(wkl_book.Cell("概要", "A39")->m_text, "処理");
     EXPECT_EQ(wkl_book.Cell("概要", "B39")->m_number, 7);
     EXPECT_EQ(wkl_book.Cell("概要", "C39")->m_number, 12);
@@ -228,8 +246,8 @@ TEST_F(WorkbookTest, SummaryHasTheRunAndItsFourChartsOverItsTables) {
     EXPECT_EQ(wkl_book.Cell("概要", "AB8")->m_number, 2);
 
     // With the cumulative counts listed: this run against the dictionary's.
-    EXPECT_THAT(Chart_titled("累積").m_ranges, ElementsAre("'概要'!$A$39:$A$43", "'概要'!$C$39:$C$43", "'概要'!$A$39:$A$43",
-                                                    "'概要'!$D$39:$D$43"));
+    EXPECT_THAT(Chart_titled("累積").m_ranges, ElementsAre("'概要'!$A$39:$A$43", "'概要'!$C$39:$C$43",
+                                                           "'概要'!$A$39:$A$43", "'概要'!$D$39:$D$43"));
 }
 
 TEST_F(WorkbookTest, SheetPastTheRowLimitContinuesOnTheNextSheets) {
@@ -238,8 +256,8 @@ TEST_F(WorkbookTest, SheetPastTheRowLimitContinuesOnTheNextSheets) {
     wkl_options.m_limit_rows = 3;  // the heading and two rows
     ASSERT_TRUE(Write_result_workbook(wkl_options).m_sw_written);
     const Xlsx_book wkl_book(m_folder / "結果.xlsx");
-    EXPECT_THAT(wkl_book.Sheet_names(),
-                ElementsAre("概要", "文字", "文字 (2)", "文字列", "文字列 (2)", "文字列 (3)", "ゆれ", "履歴"));
+    EXPECT_THAT(wkl_book.Sheet_names(), ElementsAre("概要", "文字", "文字 (2)", "文字列", "文字列 (2)",
+                                                    "文字列 (3)", "ゆれ", "履歴"));
     EXPECT_EQ(wkl_book.Cell("文字列 (2)", "B1")->m_text, "文字列");
     EXPECT_EQ(wkl_book.Cell("文字列 (2)", "A2")->m_number, 3);
     EXPECT_EQ(wkl_book.Cell("文字列 (3)", "B2")->m_text, "語5");
@@ -277,14 +295,18 @@ TEST_F(WorkbookTest, DamagedListWritesNoWorkbook) {
         const char* m_message;
     };
     const Damage wkl_damages[] = {
-        {"cut in a row", "WordExtListA.txt", [](std::string lk_bytes) { return lk_bytes.substr(0, lk_bytes.size() - 9); },
+        {"cut in a row", "WordExtListA.txt",
+         [](std::string lk_bytes) { return lk_bytes.substr(0, lk_bytes.size() - 9); },
          "line 9: the file ends in the middle of this row"},
+        // A lead byte whose second byte cannot follow it.
         {"not Shift-JIS", "WordBasisListA.txt",
-         [](std::string lk_bytes) { return lk_bytes.replace(lk_bytes.find("\t5\t"), 1, "\xFF"); }, "line 5: byte 16 of the line is not Shift-JIS"},
+         [](std::string lk_bytes) { return lk_bytes.replace(lk_bytes.find("\t5\t"), 1, "\x82"); },
+         "line 5: byte 16 of the line is not Shift-JIS"},
         {"saved as UTF-8", "WordYure.txt", [](std::string lk_bytes) { return Cp932_to_utf8(lk_bytes); },
-         "line 2: byte"},
+         "line 2: "},
         {"pair cut at a line end", "WordYure.txt",
-         [](std::string lk_bytes) { return lk_bytes.substr(0, lk_bytes.rfind("1\t")); }, "the second line of the pair is missing"},
+         [](std::string lk_bytes) { return lk_bytes.substr(0, lk_bytes.rfind("1\t")); },
+         "the second line of the pair is missing"},
         {"missing", "WordBasisListA.txt", [](std::string) { return std::string(); }, "is not in this folder"},
     };
     for (const Damage& wkl_damage : wkl_damages) {
@@ -302,9 +324,24 @@ TEST_F(WorkbookTest, DamagedListWritesNoWorkbook) {
         EXPECT_FALSE(wkl_outcome.m_sw_written);
         EXPECT_THAT(wkl_outcome.m_error, HasSubstr(wkl_damage.m_list));
         EXPECT_THAT(wkl_outcome.m_error, HasSubstr(wkl_damage.m_message));
+        if (std::string(wkl_damage.m_name).find("Shift-JIS") != std::string::npos ||
+            std::string(wkl_damage.m_name).find("UTF-8") != std::string::npos)
+            EXPECT_THAT(wkl_outcome.m_error, HasSubstr("Shift-JIS"));
         EXPECT_EQ(Files(), wkl_before);
         EXPECT_EQ(m_folder.Read("結果.xlsx"), "an earlier workbook");
     }
+}
+
+// Windows gives the single bytes 0x80, 0xA0 and 0xFD-0xFF characters of their own, so a string of the
+// lists may hold them.
+TEST_F(WorkbookTest, SingleBytesOfTheCodePageAreCharacters) {
+    Write_lists();
+    std::string wkl_bytes = m_folder.Read("WordBasisListA.txt");
+    wkl_bytes.replace(wkl_bytes.find("あ"_sj), 2, "\xA0\xFD");
+    m_folder.Write("WordBasisListA.txt", wkl_bytes);
+    const Workbook_outcome wkl_outcome = Write_result_workbook();
+    ASSERT_TRUE(wkl_outcome.m_sw_written) << wkl_outcome.m_error;
+    EXPECT_EQ(Xlsx_book(m_folder / "結果.xlsx").Cell("文字", "B2")->m_text, Cp932_to_utf8("\xA0\xFD"));
 }
 
 TEST(DecodeFormulaTest, FragmentsOfTheListsBecomeTheirLines) {

@@ -25,10 +25,10 @@ struct Xlsx_cell {
 };
 
 struct Xlsx_chart {
-    std::string m_kind;     // "barChart", "scatterChart", ... the plot's element
-    std::string m_title;    // the title's text
+    std::string m_kind;                 // "barChart", "scatterChart", ... the plot's element
+    std::string m_title;                // the title's text
     std::vector<std::string> m_ranges;  // every data reference, in order (categories, values, ...)
-    int m_cnt_log_axes = 0;  // axes with a logarithmic scale
+    int m_cnt_log_axes = 0;             // axes with a logarithmic scale
 };
 
 class Xlsx_book {
@@ -109,7 +109,12 @@ public:
     // The frozen top-left cell of a sheet ("A2"), and its filter range ("A1:K10"); empty when none.
     std::string Frozen_at(const std::string& lk_sheet) const {
         const pugi::xml_document wkl_doc = Parse(m_sheet_parts.at(lk_sheet));
-        return wkl_doc.child("worksheet").child("sheetViews").child("sheetView").child("pane").attribute("topLeftCell").value();
+        return wkl_doc.child("worksheet")
+            .child("sheetViews")
+            .child("sheetView")
+            .child("pane")
+            .attribute("topLeftCell")
+            .value();
     }
     std::string Filter_of(const std::string& lk_sheet) const {
         const pugi::xml_document wkl_doc = Parse(m_sheet_parts.at(lk_sheet));
@@ -134,7 +139,8 @@ public:
                     wkl_chart_read.m_title += wkl_t.node().text().get();
                 for (const pugi::xpath_node& wkl_f : wkl_chart.select_nodes(".//c:f"))
                     wkl_chart_read.m_ranges.push_back(wkl_f.node().text().get());
-                wkl_chart_read.m_cnt_log_axes = static_cast<int>(wkl_chart.select_nodes(".//c:logBase").size());
+                wkl_chart_read.m_cnt_log_axes =
+                    static_cast<int>(wkl_chart.select_nodes(".//c:logBase").size());
                 wkl_charts.push_back(std::move(wkl_chart_read));
             }
         }
@@ -153,7 +159,8 @@ private:
     // The parts a part refers to through its relations, as part names.
     std::vector<std::string> Targets(const std::string& lk_part) const {
         const std::filesystem::path wkl_part(lk_part);
-        const std::string wkl_rels = (wkl_part.parent_path() / "_rels" / (wkl_part.filename().string() + ".rels")).string();
+        const std::string wkl_rels =
+            (wkl_part.parent_path() / "_rels" / (wkl_part.filename().string() + ".rels")).string();
         std::vector<std::string> wkl_targets;
         if (!Has_part(wkl_rels)) return wkl_targets;
         const pugi::xml_document wkl_doc = Parse(wkl_rels);
