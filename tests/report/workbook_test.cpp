@@ -325,8 +325,9 @@ TEST_F(WorkbookTest, DamagedListWritesNoWorkbook) {
         EXPECT_THAT(wkl_outcome.m_error, HasSubstr(wkl_damage.m_list));
         EXPECT_THAT(wkl_outcome.m_error, HasSubstr(wkl_damage.m_message));
         if (std::string(wkl_damage.m_name).find("Shift-JIS") != std::string::npos ||
-            std::string(wkl_damage.m_name).find("UTF-8") != std::string::npos)
+            std::string(wkl_damage.m_name).find("UTF-8") != std::string::npos) {
             EXPECT_THAT(wkl_outcome.m_error, HasSubstr("Shift-JIS"));
+        }
         EXPECT_EQ(Files(), wkl_before);
         EXPECT_EQ(m_folder.Read("結果.xlsx"), "an earlier workbook");
     }
