@@ -1,9 +1,10 @@
 #include "foundation/compare_sub.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "foundation/error_report.h"
-#include "foundation/format.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -134,8 +135,14 @@ void Compare_Sub::Make_match_text(int lk_n, const std::vector<int>& lk_positions
     int wkl_run_start = -1;
     auto Close_run = [&](int lk_end) {
         if (wkl_run_start < 0) return;
-        if (!lk_out_text.empty()) lk_out_text += ',';
-        lk_out_text += Format("%d,%d", wkl_run_start + 1, lk_end - wkl_run_start);
+        // Every pair of the variation check writes two of these: no formatter.
+        char wkl_digits[32];
+        char* wkl_end = wkl_digits;
+        if (!lk_out_text.empty()) *wkl_end++ = ',';
+        wkl_end = std::to_chars(wkl_end, std::end(wkl_digits), wkl_run_start + 1).ptr;
+        *wkl_end++ = ',';
+        wkl_end = std::to_chars(wkl_end, std::end(wkl_digits), lk_end - wkl_run_start).ptr;
+        lk_out_text.append(wkl_digits, wkl_end);
         wkl_run_start = -1;
     };
     for (int i = 0; i < wkl_n; ++i) {
