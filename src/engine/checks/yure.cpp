@@ -97,31 +97,31 @@ Yure_compare::Yure_compare(Yure_list& lk_list, int lk_limit_upper_yure, const Wo
       m_file_bunsyou(lk_file_bunsyou),
       m_bunsyou_cells(lk_tables, lk_file_bunsyou) {}
 
+bool Yure_alignment::Align(std::u16string_view lk_a, std::u16string_view lk_b, int lk_limit_upper_yure) {
+    m_positions[0].assign(lk_a.size() + 1, -2);
+    m_positions[1].assign(lk_b.size() + 1, -2);
+    if (m_compare.Compare_wstring(lk_a, lk_b, lk_limit_upper_yure, m_positions[0], m_positions[1]) !=
+        Compare_Sub::kAligned) {
+        return false;
+    }
+    Compare_Sub::Make_match_text(static_cast<int>(lk_a.size()), m_positions[0], m_cnt_unmatch[0], m_match[0]);
+    Compare_Sub::Make_match_text(static_cast<int>(lk_b.size()), m_positions[1], m_cnt_unmatch[1], m_match[1]);
+    return m_cnt_unmatch[0] <= lk_limit_upper_yure && m_cnt_unmatch[1] <= lk_limit_upper_yure;
+}
+
 void Yure_compare::Compare(const Link_2_Word& lk_main, std::u16string_view lk_text_main,
                            const Link_2_Word& lk_sub, std::u16string_view lk_text_sub) {
-    const int wkl_n_main = static_cast<int>(lk_text_main.size());
-    const int wkl_n_sub = static_cast<int>(lk_text_sub.size());
-    m_positions_main.assign(static_cast<std::size_t>(wkl_n_main) + 1, -2);
-    m_positions_sub.assign(static_cast<std::size_t>(wkl_n_sub) + 1, -2);
-    if (m_compare.Compare_wstring(lk_text_main, lk_text_sub, m_limit_upper_yure, m_positions_main,
-                                  m_positions_sub) != Compare_Sub::kAligned) {
-        return;
-    }
-    int wkl_unmatch_main = 0;
-    int wkl_unmatch_sub = 0;
-    std::string wkl_match_main;
-    std::string wkl_match_sub;
-    Compare_Sub::Make_match_text(wkl_n_main, m_positions_main, wkl_unmatch_main, wkl_match_main);
-    Compare_Sub::Make_match_text(wkl_n_sub, m_positions_sub, wkl_unmatch_sub, wkl_match_sub);
-    if (wkl_unmatch_main > m_limit_upper_yure || wkl_unmatch_sub > m_limit_upper_yure) return;
+    if (!m_alignment.Align(lk_text_main, lk_text_sub, m_limit_upper_yure)) return;
+    const int wkl_unmatch_main = m_alignment.m_cnt_unmatch[0];
+    const int wkl_unmatch_sub = m_alignment.m_cnt_unmatch[1];
 
     class_yure wkl_record;
     wkl_record.cnt_unmatch_max = std::max(wkl_unmatch_main, wkl_unmatch_sub);
     // The side found in this run comes first.
     const int wkl_side_main = lk_main.m_hindo_konkai_2 != 0 ? 0 : 1;
     const int wkl_side_sub = 1 - wkl_side_main;
-    Set_side(wkl_record, wkl_side_main, lk_main, lk_text_main, wkl_unmatch_main, std::move(wkl_match_main));
-    Set_side(wkl_record, wkl_side_sub, lk_sub, lk_text_sub, wkl_unmatch_sub, std::move(wkl_match_sub));
+    Set_side(wkl_record, wkl_side_main, lk_main, lk_text_main, wkl_unmatch_main, m_alignment.m_match[0]);
+    Set_side(wkl_record, wkl_side_sub, lk_sub, lk_text_sub, wkl_unmatch_sub, m_alignment.m_match[1]);
     // Add_T would copy the texts and cells once more; the list owns and counts the record the same way.
     class_yure* wkl_p_record = new (std::nothrow) class_yure(std::move(wkl_record));
     if (wkl_p_record == nullptr) {
@@ -142,12 +142,12 @@ void Yure_compare::Compare(const Link_2_Word& lk_main, std::u16string_view lk_te
 }
 
 void Yure_compare::Set_side(class_yure& lk_record, int lk_side, const Link_2_Word& lk_word,
-                            std::u16string_view lk_text, int lk_cnt_unmatch, std::string lk_match) {
+                            std::u16string_view lk_text, int lk_cnt_unmatch, const std::string& lk_match) {
     lk_record.cnt_unmatch_[lk_side] = lk_cnt_unmatch;
     lk_record.hindo_konkai[lk_side] = lk_word.m_cnt_add;
     lk_record.hindo_ruikei[lk_side] = lk_word.m_cnt_used;
     lk_record.word_hikaku[lk_side] = Blank_controls(std::u16string(lk_text));
-    lk_record.pos_len_string_match[lk_side] = std::move(lk_match);
+    lk_record.pos_len_string_match[lk_side] = lk_match;
     const std::size_t wkl_key = static_cast<std::size_t>(lk_word.m_no_key);
     if (wkl_key >= m_cells.size()) m_cells.resize(std::max(wkl_key + 1, 2 * m_cells.size()));
     std::shared_ptr<const std::string>& wkl_cell = m_cells[wkl_key];
@@ -201,7 +201,7 @@ Yure_pairs::Yure_pairs(const Word_tables& lk_tables, int lk_limit_length_bind, i
              static_cast<int>(m_subs.size())});
         if (wkl_part.m_sw_main) m_mains.push_back(m_subs.back());
     }
-    m_seen_by.assign(m_subs.size(), -1);
+    m_seen_by.assign(m_subs.size(), 0);
     Build_index(lk_cnt_variant_max);
 }
 
@@ -286,6 +286,11 @@ int Yure_pairs::Count_shared(std::u16string_view lk_text) {
 void Yure_pairs::Collect_subs(const Sub& lk_main, int lk_hindo_konkai_2, std::vector<Sub>& lk_out) {
     lk_out.clear();
     const bool wkl_sw_konkai_main = lk_hindo_konkai_2 != 0;
+    // A new mark for the strings this collection meets, also when a main string is collected again.
+    if (++m_no_collect == 0) {
+        std::fill(m_seen_by.begin(), m_seen_by.end(), 0);
+        m_no_collect = 1;
+    }
     if (static_cast<int>(lk_main.m_text.size()) <= m_len_indexed_max) {
         Collect_indexed(lk_main, wkl_sw_konkai_main, lk_out);
     }
@@ -305,9 +310,9 @@ void Yure_pairs::Collect_indexed(const Sub& lk_main, bool lk_sw_konkai_main, std
                                             static_cast<std::uint32_t>(wkl_no_main));
              wkl_it != wkl_end; ++wkl_it) {
             const int wkl_no = static_cast<int>(*wkl_it);
-            int& wkl_seen_by = m_seen_by[static_cast<std::size_t>(wkl_no)];
-            if (wkl_seen_by == lk_main.m_no) continue;
-            wkl_seen_by = lk_main.m_no;
+            std::uint32_t& wkl_seen_by = m_seen_by[static_cast<std::size_t>(wkl_no)];
+            if (wkl_seen_by == m_no_collect) continue;
+            wkl_seen_by = m_no_collect;
             const Sub& wkl_sub = m_subs[static_cast<std::size_t>(wkl_no)];
             // A shared hash need not be a shared variant.
             if (std::abs(static_cast<int>(wkl_sub.m_text.size()) - wkl_len_main) > m_limit_upper_yure)

@@ -85,7 +85,22 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// The comparison of one pair of strings, with the scratch room that every comparison reuses.
+// The alignment of two texts within U diagonals, with the scratch room that every alignment reuses.
+class Yure_alignment {
+public:
+    // Whether the alignment reaches both ends and leaves at most lk_limit_upper_yure characters of either
+    // text without a partner; then m_cnt_unmatch and m_match hold each text's unmatched count and match text.
+    bool Align(std::u16string_view lk_a, std::u16string_view lk_b, int lk_limit_upper_yure);
+
+    int m_cnt_unmatch[2] = {0, 0};
+    std::string m_match[2];
+
+private:
+    Compare_Sub m_compare;
+    std::vector<int> m_positions[2];
+};
+
+// The comparison of one pair of strings, and the records of the pairs that pass.
 class Yure_compare {
 public:
     Yure_compare(Yure_list& lk_list, int lk_limit_upper_yure, const Word_tables& lk_tables,
@@ -99,15 +114,13 @@ public:
 
 private:
     void Set_side(class_yure& lk_record, int lk_side, const Link_2_Word& lk_word, std::u16string_view lk_text,
-                  int lk_cnt_unmatch, std::string lk_match);
+                  int lk_cnt_unmatch, const std::string& lk_match);
 
     Yure_list& m_list;
     int m_limit_upper_yure;
     const Word_tables& m_tables;
     const class_file_bunsyou& m_file_bunsyou;
-    Compare_Sub m_compare;
-    std::vector<int> m_positions_main;
-    std::vector<int> m_positions_sub;
+    Yure_alignment m_alignment;
     // Documents cells by key (strings have small positive keys): a word is in many pairs and its cell is
     // the same in each.
     std::vector<std::shared_ptr<const std::string>> m_cells;
@@ -177,7 +190,8 @@ private:
     std::vector<std::uint32_t> m_variant_group;
     std::vector<std::uint32_t> m_group_begin;
     std::vector<std::uint32_t> m_posting;
-    std::vector<int> m_seen_by;             // per string, the last main string that collected it
+    std::vector<std::uint32_t> m_seen_by;  // per string, the number of the last collection that met it
+    std::uint32_t m_no_collect = 0;
     std::vector<std::uint16_t> m_cnt_main;  // per character, occurrences in the main text
     std::vector<std::uint16_t> m_cnt_used;  // per character, partners taken by the text being counted
 };

@@ -406,20 +406,6 @@ TEST(YureNoteTest, OnlyAListBeyondAHundredThousandPairsGetsTheNote) {
     EXPECT_EQ(wkl_note.back(), '\n');
 }
 
-// Whether the alignment leaves at most lk_limit characters of either text without a partner.
-bool Is_variation(Compare_Sub& lk_compare, std::u16string_view lk_a, std::u16string_view lk_b, int lk_limit) {
-    std::vector<int> wkl_positions_a(lk_a.size() + 1, -2);
-    std::vector<int> wkl_positions_b(lk_b.size() + 1, -2);
-    if (lk_compare.Compare_wstring(lk_a, lk_b, lk_limit, wkl_positions_a, wkl_positions_b) !=
-        Compare_Sub::kAligned)
-        return false;
-    int wkl_unmatch_a = 0, wkl_unmatch_b = 0;
-    std::string wkl_text;
-    Compare_Sub::Make_match_text(static_cast<int>(lk_a.size()), wkl_positions_a, wkl_unmatch_a, wkl_text);
-    Compare_Sub::Make_match_text(static_cast<int>(lk_b.size()), wkl_positions_b, wkl_unmatch_b, wkl_text);
-    return wkl_unmatch_a <= lk_limit && wkl_unmatch_b <= lk_limit;
-}
-
 // Hundreds of small random tables over alphabets of two to four characters, where near-alike strings
 // abound: for every U from 0 to 4, two larger ones, and several L and Lb, the pairs that pass the alignment
 // among those the selection hands on are exactly the plain double loop's, in its order. The selection runs
@@ -428,7 +414,7 @@ bool Is_variation(Compare_Sub& lk_compare, std::u16string_view lk_a, std::u16str
 TEST(YurePairsTest, SelectionFindsThePlainLoopsPairsInItsOrder) {
     std::mt19937 wkl_random(11);
     const std::u16string wkl_letters = u"漢字語彙";
-    Compare_Sub wkl_compare;
+    Yure_alignment wkl_alignment;
     std::size_t wkl_cnt_pair = 0;
     for (int wkl_round = 0; wkl_round < 300; ++wkl_round) {
         Yure_table wkl_table;
@@ -470,7 +456,7 @@ TEST(YurePairsTest, SelectionFindsThePlainLoopsPairsInItsOrder) {
                         std::abs(n_a - n_b) <= wkl_limit_upper_yure &&
                         ((a.m_hindo_konkai_2 != 0 && b.m_hindo_ruikei_2 != 0) || b.m_hindo_konkai_2 != 0) &&
                         (b.m_attribute_word & DEFINE_bit24_Bound) != 0 &&
-                        Is_variation(wkl_compare, wkl_text_a, wkl_text_b, wkl_limit_upper_yure)) {
+                        wkl_alignment.Align(wkl_text_a, wkl_text_b, wkl_limit_upper_yure)) {
                         wkl_plain.emplace_back(i, j);
                     }
                 }
@@ -479,20 +465,24 @@ TEST(YurePairsTest, SelectionFindsThePlainLoopsPairsInItsOrder) {
                  {Yure_pairs::kCnt_variant_max, std::size_t{0}, std::size_t{40}}) {
                 Yure_pairs wkl_pairs(wkl_table.m_tables, wkl_limit_length_bind, wkl_limit_upper_yure,
                                      wkl_limit_lower_yure_object, wkl_cnt_variant_max);
-                std::vector<std::pair<int, int>> wkl_found;
-                std::vector<Yure_pairs::Sub> wkl_subs;
-                for (const Yure_pairs::Sub& wkl_main : wkl_pairs.Mains()) {
-                    wkl_pairs.Collect_subs(wkl_main, wkl_words[wkl_main.m_index].m_hindo_konkai_2, wkl_subs);
-                    for (const Yure_pairs::Sub& wkl_sub : wkl_subs) {
-                        if (Is_variation(wkl_compare, wkl_main.m_text, wkl_sub.m_text, wkl_limit_upper_yure))
-                            wkl_found.emplace_back(wkl_main.m_index, wkl_sub.m_index);
+                // Twice over: collecting a main string again gives the same sub strings.
+                for (int wkl_pass = 0; wkl_pass < 2; ++wkl_pass) {
+                    std::vector<std::pair<int, int>> wkl_found;
+                    std::vector<Yure_pairs::Sub> wkl_subs;
+                    for (const Yure_pairs::Sub& wkl_main : wkl_pairs.Mains()) {
+                        wkl_pairs.Collect_subs(wkl_main, wkl_words[wkl_main.m_index].m_hindo_konkai_2,
+                                               wkl_subs);
+                        for (const Yure_pairs::Sub& wkl_sub : wkl_subs) {
+                            if (wkl_alignment.Align(wkl_main.m_text, wkl_sub.m_text, wkl_limit_upper_yure))
+                                wkl_found.emplace_back(wkl_main.m_index, wkl_sub.m_index);
+                        }
                     }
+                    wkl_cnt_pair += wkl_found.size();
+                    ASSERT_EQ(wkl_found, wkl_plain)
+                        << "round " << wkl_round << ", U " << wkl_limit_upper_yure << ", L "
+                        << wkl_limit_lower_yure_object << ", Lb " << wkl_limit_length_bind
+                        << ", variants at most " << wkl_cnt_variant_max << ", pass " << wkl_pass;
                 }
-                wkl_cnt_pair += wkl_found.size();
-                ASSERT_EQ(wkl_found, wkl_plain)
-                    << "round " << wkl_round << ", U " << wkl_limit_upper_yure << ", L "
-                    << wkl_limit_lower_yure_object << ", Lb " << wkl_limit_length_bind
-                    << ", variants at most " << wkl_cnt_variant_max;
             }
         }
     }
