@@ -1,9 +1,10 @@
 #include "foundation/compare_sub.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "foundation/error_report.h"
-#include "foundation/format.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -132,10 +133,18 @@ void Compare_Sub::Make_match_text(int lk_n, const std::vector<int>& lk_positions
     lk_out_text.clear();
     const int wkl_n = std::min(lk_n, static_cast<int>(lk_positions.size()));
     int wkl_run_start = -1;
+    // Every pair of the variation check writes two of these texts: no formatter.
+    const auto Append_number = [&lk_out_text](int lk_value) {
+        char wkl_digits[16];
+        lk_out_text.append(wkl_digits,
+                           std::to_chars(std::begin(wkl_digits), std::end(wkl_digits), lk_value).ptr);
+    };
     auto Close_run = [&](int lk_end) {
         if (wkl_run_start < 0) return;
         if (!lk_out_text.empty()) lk_out_text += ',';
-        lk_out_text += Format("%d,%d", wkl_run_start + 1, lk_end - wkl_run_start);
+        Append_number(wkl_run_start + 1);
+        lk_out_text += ',';
+        Append_number(lk_end - wkl_run_start);
         wkl_run_start = -1;
     };
     for (int i = 0; i < wkl_n; ++i) {

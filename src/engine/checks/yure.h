@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/file_bunsyou.h"
@@ -59,7 +60,47 @@ public:
 
 using Yure_list = T_List_Save<class_yure>;
 
-// The comparison of one pair of strings, with the scratch room that every comparison reuses.
+// Documents cells of many words. A cell names every document of its word, so each document's shown name
+// (with its sheet) is made once here rather than once per word.
+class Bunsyou_cells {
+public:
+    Bunsyou_cells(const Word_tables& lk_tables, const class_file_bunsyou& lk_file_bunsyou)
+        : m_tables(lk_tables), m_file_bunsyou(lk_file_bunsyou) {}
+
+    // The cell of word lk_no_key, as Edit_cell_bunsyou_cnt (below) gives it.
+    std::string Edit(int lk_no_key);
+
+private:
+    struct Entry {
+        int m_cnt;                // occurrences in the document
+        std::string_view m_name;  // the document's shown name
+    };
+
+    std::string_view Name(int lk_no_file);
+
+    const Word_tables& m_tables;
+    const class_file_bunsyou& m_file_bunsyou;
+    std::deque<std::string> m_names;  // shown names; a deque keeps the views into it valid
+    std::vector<int> m_name_by_no;    // per document number, 1 + its place in m_names, 0 before made
+    std::vector<Entry> m_entries;
+};
+
+// The alignment of two texts within U diagonals, with the scratch room that every alignment reuses.
+class Yure_alignment {
+public:
+    // Whether the alignment reaches both ends and leaves at most lk_limit_upper_yure characters of either
+    // text without a partner; then m_cnt_unmatch and m_match hold each text's unmatched count and match text.
+    bool Align(std::u16string_view lk_a, std::u16string_view lk_b, int lk_limit_upper_yure);
+
+    int m_cnt_unmatch[2] = {0, 0};
+    std::string m_match[2];
+
+private:
+    Compare_Sub m_compare;
+    std::vector<int> m_positions[2];
+};
+
+// The comparison of one pair of strings, and the records of the pairs that pass.
 class Yure_compare {
 public:
     Yure_compare(Yure_list& lk_list, int lk_limit_upper_yure, const Word_tables& lk_tables,
@@ -73,35 +114,41 @@ public:
 
 private:
     void Set_side(class_yure& lk_record, int lk_side, const Link_2_Word& lk_word, std::u16string_view lk_text,
-                  int lk_cnt_unmatch, std::string lk_match);
+                  int lk_cnt_unmatch, const std::string& lk_match);
 
     Yure_list& m_list;
     int m_limit_upper_yure;
     const Word_tables& m_tables;
     const class_file_bunsyou& m_file_bunsyou;
-    Compare_Sub m_compare;
-    std::vector<int> m_positions_main;
-    std::vector<int> m_positions_sub;
-    // Documents cells by key: a word is in many pairs and its cell is the same in each.
-    std::unordered_map<int, std::shared_ptr<const std::string>> m_cells;
+    Yure_alignment m_alignment;
+    // Documents cells by key (strings have small positive keys): a word is in many pairs and its cell is
+    // the same in each.
+    std::vector<std::shared_ptr<const std::string>> m_cells;
+    Bunsyou_cells m_bunsyou_cells;
 };
 
 // The pairs (i, j), i < j, of the string table that can be variations, in the order of the double loop
-// over the table. A sub string's length is within U of the main string's, so the strings that pass the
-// bound, length and frequency tests are kept per length with their texts side by side, slots ascending:
-// a main string looks only at the 2U + 1 lengths around its own and at slots after its own, and never at
-// a pair that fails those tests. Of the pairs that pass, only those whose texts share enough characters
-// for at most U unmatched ones are handed on: the alignment pairs equal characters, each at most once.
+// over the table. Only strings that pass the bound, length and frequency tests take part. A pair can pass
+// the alignment only when both texts keep a common subsequence after deleting at most U characters each,
+// so every string is indexed under its texts with up to U characters deleted (its deletion variants), and
+// a main string's sub strings are the later strings that share a variant with it: the search costs the
+// variants plus the pairs they lead to, not the square of the strings. Lengths whose variants are too
+// many for the index (long texts, large U) fall back to a scan of the strings of the 2U + 1 lengths
+// around the main string's, passing only those that share enough characters with it.
 class Yure_pairs {
 public:
-    // A sub string: its slot and its text.
+    // A string that takes part: its slot, its text and its place among the strings that take part.
     struct Sub {
         int m_index;
         std::u16string_view m_text;
+        int m_no = 0;
     };
 
+    // Most variants the index holds in all, by default; Yure_pairs(..., 0) scans every length.
+    static constexpr std::size_t kCnt_variant_max = std::size_t{1} << 23;
+
     Yure_pairs(const Word_tables& lk_tables, int lk_limit_length_bind, int lk_limit_upper_yure,
-               int lk_limit_lower_yure_object);
+               int lk_limit_lower_yure_object, std::size_t lk_cnt_variant_max = kCnt_variant_max);
 
     // The slots that may be main strings, ascending, each with its text.
     const std::vector<Sub>& Mains() const { return m_mains; }
@@ -110,19 +157,41 @@ public:
     // lk_out, slots ascending.
     void Collect_subs(const Sub& lk_main, int lk_hindo_konkai_2, std::vector<Sub>& lk_out);
 
+    // Texts up to this length are in the variant index; longer ones are scanned.
+    int Len_indexed_max() const { return m_len_indexed_max; }
+
 private:
     struct Length_bucket {
-        std::vector<int> m_slots;       // ascending
-        std::vector<bool> m_sw_konkai;  // this run's independent frequency is not 0
-        std::u16string m_texts;         // the texts one after the other, all of this length
+        std::vector<int> m_nos;  // places among the strings that take part, ascending
+        std::u16string m_texts;  // the texts one after the other, all of this length
     };
 
+    void Build_index(std::size_t lk_cnt_variant_max);
+    void Collect_indexed(const Sub& lk_main, bool lk_sw_konkai_main, std::vector<Sub>& lk_out);
+    void Collect_scanned(const Sub& lk_main, bool lk_sw_konkai_main, std::vector<Sub>& lk_out);
+    // Whether a later string lk_no can be the main string's sub string by the frequencies.
+    bool Is_sub_by_frequency(int lk_no, bool lk_sw_konkai_main) const {
+        return m_sw_konkai[static_cast<std::size_t>(lk_no)] ||
+               (lk_sw_konkai_main && m_sw_ruikei[static_cast<std::size_t>(lk_no)]);
+    }
     // Characters of lk_text that find a partner among the main text's characters, each used once.
     int Count_shared(std::u16string_view lk_text);
 
     int m_limit_upper_yure;
+    int m_len_indexed_max = 0;
     std::vector<Sub> m_mains;
+    std::vector<Sub> m_subs;        // every string that takes part, slots ascending
+    std::vector<bool> m_sw_konkai;  // per string: this run's independent frequency is not 0
+    std::vector<bool> m_sw_ruikei;  // per string: the cumulative one is not 0
     std::vector<Length_bucket> m_by_length;
+    // The variant index: per string, its distinct variants' groups (from m_variant_begin[no]); per group,
+    // the strings that have it (m_posting from m_group_begin[group]), ascending.
+    std::vector<std::uint32_t> m_variant_begin;
+    std::vector<std::uint32_t> m_variant_group;
+    std::vector<std::uint32_t> m_group_begin;
+    std::vector<std::uint32_t> m_posting;
+    std::vector<std::uint32_t> m_seen_by;  // per string, the number of the last collection that met it
+    std::uint32_t m_no_collect = 0;
     std::vector<std::uint16_t> m_cnt_main;  // per character, occurrences in the main text
     std::vector<std::uint16_t> m_cnt_used;  // per character, partners taken by the text being counted
 };
@@ -142,6 +211,13 @@ Yure_limits Latest_yure_limits();
 int Check_Yure(Yure_list& lk_1_list_yure, int lk_2_limit_length_bind, int lk_3_limit_upper_yure,
                int lk_4_limit_lower_yure_object, const Word_tables& lk_tables,
                const class_file_bunsyou& lk_file_bunsyou);
+
+// More pairs than a person reviews; past this the run summary says why the run took long.
+inline constexpr std::size_t kCnt_yure_pairs_many = 100000;
+
+// The run summary's line about a list of lk_cnt_pairs pairs: empty up to kCnt_yure_pairs_many, else a
+// UTF-8 line (with its line end) that suggests a larger LimitLowerYureObject.
+std::string Yure_explosion_note(std::size_t lk_cnt_pairs);
 
 // The exchange sort of the list by cnt_unmatch_max (for each position, every later record with a
 // smaller key is swapped into it), in its exact order but without the quadratic scan.

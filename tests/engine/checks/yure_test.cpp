@@ -397,5 +397,98 @@ TEST_F(YureTest, FastSelectionGivesThePlainLoopsRecords) {
     }
 }
 
+TEST(YureNoteTest, OnlyAListBeyondAHundredThousandPairsGetsTheNote) {
+    EXPECT_EQ(Yure_explosion_note(0), "");
+    EXPECT_EQ(Yure_explosion_note(100000), "");
+    const std::string wkl_note = Yure_explosion_note(123456);
+    EXPECT_THAT(wkl_note, HasSubstr("123,456 notation-variant pairs"));
+    EXPECT_THAT(wkl_note, HasSubstr("LimitLowerYureObject"));
+    EXPECT_EQ(wkl_note.back(), '\n');
+}
+
+// Hundreds of small random tables over alphabets of two to four characters, where near-alike strings
+// abound: for every U from 0 to 4, two larger ones, and several L and Lb, the pairs that pass the alignment
+// among those the selection hands on are exactly the plain double loop's, in its order. The selection runs
+// with its variant index, with every length scanned, and with an index so small that long strings are scanned
+// while short ones are indexed.
+TEST(YurePairsTest, SelectionFindsThePlainLoopsPairsInItsOrder) {
+    std::mt19937 wkl_random(11);
+    const std::u16string wkl_letters = u"漢字語彙";
+    Yure_alignment wkl_alignment;
+    std::size_t wkl_cnt_pair = 0;
+    for (int wkl_round = 0; wkl_round < 300; ++wkl_round) {
+        Yure_table wkl_table;
+        const std::size_t wkl_cnt_letter = 2 + wkl_random() % 3;
+        const int wkl_cnt_text = 10 + static_cast<int>(wkl_random() % 30);
+        for (int wkl_t = 0; wkl_t < wkl_cnt_text; ++wkl_t) {
+            std::u16string wkl_text;
+            const int wkl_len = 1 + static_cast<int>(wkl_random() % 11);
+            for (int wkl_c = 0; wkl_c < wkl_len; ++wkl_c)
+                wkl_text += wkl_letters[wkl_random() % wkl_cnt_letter];
+            wkl_table.Add(wkl_text);
+        }
+        T_Array_Save<Link_2_Word>& wkl_words = *wkl_table.m_tables.m_p_table_Link_2_Word;
+        std::vector<std::u16string> wkl_texts(static_cast<std::size_t>(wkl_words.m_cnt_element));
+        for (int wkl_i = 1; wkl_i < wkl_words.m_cnt_element; ++wkl_i) {
+            Link_2_Word& wkl_word = wkl_words[wkl_i];
+            if (wkl_random() % 4 != 0) wkl_word.m_attribute_word |= DEFINE_bit24_Bound;
+            wkl_word.m_hindo_konkai_2 = static_cast<int>(wkl_random() % 3);
+            wkl_word.m_hindo_ruikei_2 = wkl_random() % 4 == 0 ? 0 : 1;
+            wkl_table.m_tables.Return_word_text_wide(wkl_word, 0, wkl_texts[static_cast<std::size_t>(wkl_i)]);
+        }
+        const int wkl_limit_length_bind = std::vector<int>{0, 4, 7, 100}[wkl_random() % 4];
+        // Beyond 4 the variants of every text here fit in the index, so larger U mostly tests its budget.
+        for (const int wkl_limit_upper_yure : {0, 1, 2, 3, 4, 6, 10}) {
+            const int wkl_limit_lower_yure_object = static_cast<int>(wkl_random() % 13);
+            std::vector<std::pair<int, int>> wkl_plain;
+            for (int i = 1; i < wkl_words.m_cnt_element; ++i) {
+                const Link_2_Word& a = wkl_words[i];
+                const std::u16string& wkl_text_a = wkl_texts[static_cast<std::size_t>(i)];
+                const int n_a = static_cast<int>(wkl_text_a.size());
+                if ((a.m_attribute_word & DEFINE_bit24_Bound) == 0 || n_a < wkl_limit_lower_yure_object ||
+                    n_a == wkl_limit_length_bind || a.m_hindo_ruikei_2 == 0)
+                    continue;
+                for (int j = i + 1; j < wkl_words.m_cnt_element; ++j) {
+                    const Link_2_Word& b = wkl_words[j];
+                    const std::u16string& wkl_text_b = wkl_texts[static_cast<std::size_t>(j)];
+                    const int n_b = static_cast<int>(wkl_text_b.size());
+                    if (n_b >= wkl_limit_lower_yure_object && n_b != wkl_limit_length_bind &&
+                        std::abs(n_a - n_b) <= wkl_limit_upper_yure &&
+                        ((a.m_hindo_konkai_2 != 0 && b.m_hindo_ruikei_2 != 0) || b.m_hindo_konkai_2 != 0) &&
+                        (b.m_attribute_word & DEFINE_bit24_Bound) != 0 &&
+                        wkl_alignment.Align(wkl_text_a, wkl_text_b, wkl_limit_upper_yure)) {
+                        wkl_plain.emplace_back(i, j);
+                    }
+                }
+            }
+            for (const std::size_t wkl_cnt_variant_max :
+                 {Yure_pairs::kCnt_variant_max, std::size_t{0}, std::size_t{40}}) {
+                Yure_pairs wkl_pairs(wkl_table.m_tables, wkl_limit_length_bind, wkl_limit_upper_yure,
+                                     wkl_limit_lower_yure_object, wkl_cnt_variant_max);
+                // Twice over: collecting a main string again gives the same sub strings.
+                for (int wkl_pass = 0; wkl_pass < 2; ++wkl_pass) {
+                    std::vector<std::pair<int, int>> wkl_found;
+                    std::vector<Yure_pairs::Sub> wkl_subs;
+                    for (const Yure_pairs::Sub& wkl_main : wkl_pairs.Mains()) {
+                        wkl_pairs.Collect_subs(wkl_main, wkl_words[wkl_main.m_index].m_hindo_konkai_2,
+                                               wkl_subs);
+                        for (const Yure_pairs::Sub& wkl_sub : wkl_subs) {
+                            if (wkl_alignment.Align(wkl_main.m_text, wkl_sub.m_text, wkl_limit_upper_yure))
+                                wkl_found.emplace_back(wkl_main.m_index, wkl_sub.m_index);
+                        }
+                    }
+                    wkl_cnt_pair += wkl_found.size();
+                    ASSERT_EQ(wkl_found, wkl_plain)
+                        << "round " << wkl_round << ", U " << wkl_limit_upper_yure << ", L "
+                        << wkl_limit_lower_yure_object << ", Lb " << wkl_limit_length_bind
+                        << ", variants at most " << wkl_cnt_variant_max << ", pass " << wkl_pass;
+                }
+            }
+        }
+    }
+    // Enough pairs for the order to mean something.
+    EXPECT_GT(wkl_cnt_pair, 10000u);
+}
+
 }  // namespace
 }  // namespace tavrik
