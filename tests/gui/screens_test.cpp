@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -367,6 +370,29 @@ private slots:
         QVERIFY(!wkl_p_screen->Last_result().m_started);
         QVERIFY(wkl_p_screen->Progress_window().isHidden());
         QVERIFY(wkl_p_screen->isEnabled());
+    }
+
+    void aReportDuringARunEndsTheProgramWithCodeTwo() {
+        // An empty line in the inhibited-string file has no valid kind: the run's report ends the process,
+        // so the screen runs in a child process.
+        std::string wkl_inhibit = Read_file("Define_File/DefInhibit.txt");
+        Write_file("Define_File/DefInhibit.txt", wkl_inhibit + "\r\n");
+        Write_file("documents/a.txt", "ブレーキの点検。");
+        Set_ini_key("LimitBind", "1");
+        const pid_t wkl_child = fork();
+        QVERIFY(wkl_child >= 0);
+        if (wkl_child == 0) {
+            const auto wkl_p_screen = Make_screen();
+            Control<QPushButton>(wkl_p_screen.get(), 1112)->click();
+            QTest::qWait(60000);
+            _exit(0);  // the report never came
+        }
+        int wkl_status = 0;
+        QCOMPARE(waitpid(wkl_child, &wkl_status, 0), wkl_child);
+        QVERIFY(WIFEXITED(wkl_status));
+        QCOMPARE(WEXITSTATUS(wkl_status), 2);
+        // The log was flushed before the end: it holds the opening of the file whose line was refused.
+        QVERIFY(Read_file("Log101.txt").find("DefInhibit.txt") != std::string::npos);
     }
 
     void aCompleteRunShowsTheSearchButton() {
