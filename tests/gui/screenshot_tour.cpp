@@ -28,12 +28,19 @@ void Shoot(QWidget* lk_p_window, const char* lk_name) {
     std::printf("%s\n", qPrintable(wkl_path));
 }
 
-// Runs lk_then on the modal screen that lk_open opens, once it has been painted.
-void With_modal(const std::function<void()>& lk_open, const std::function<void(QWidget*)>& lk_then) {
-    QTimer::singleShot(600, [lk_then] {
+// Runs lk_then on the modal screen named lk_name that lk_open opens, once it is up and painted.
+void With_modal(const char* lk_name, const std::function<void()>& lk_open,
+                const std::function<void(QWidget*)>& lk_then) {
+    QTimer wkl_poll;
+    const QString wkl_name = QString::fromUtf8(lk_name);
+    QObject::connect(&wkl_poll, &QTimer::timeout, [&] {
         QWidget* wkl_p_modal = QApplication::activeModalWidget();
-        if (wkl_p_modal != nullptr) lk_then(wkl_p_modal);
+        if (wkl_p_modal == nullptr || wkl_p_modal->objectName() != wkl_name) return;
+        wkl_poll.stop();
+        // Fonts and layout settle over the first few paints.
+        QTimer::singleShot(400, [wkl_p_modal, &lk_then] { lk_then(wkl_p_modal); });
     });
+    wkl_poll.start(20);
     lk_open();
 }
 
@@ -52,7 +59,9 @@ int main(int argc, char** argv) {
     wkl_screen.Set_launch_mode(tavrik::Launch_mode::kHeadless);
     // Every question of the run is answered OK, as a user going ahead would.
     wkl_screen.Dialogs_of_screen().m_answer_hook = [](const tavrik::Message_box&) { return tavrik::kAnswer_ok; };
-    wkl_screen.move(40, 40);
+    const bool wkl_sw_main_only = argc >= 4 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--main-only");
+    // Right of the progress window, which opens at (0, 0), so neither hides the other.
+    wkl_screen.move(wkl_sw_main_only ? 0 : 960, wkl_sw_main_only ? 0 : 30);
     wkl_screen.show();
     const auto wkl_wait = [](int lk_ms) {
         QEventLoop wkl_loop;
@@ -60,23 +69,23 @@ int main(int argc, char** argv) {
         wkl_loop.exec();
     };
     wkl_wait(800);
-    if (argc >= 4 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--main-only")) {
+    if (wkl_sw_main_only) {
         Shoot(&wkl_screen, argv[3]);
         return 0;
     }
     Shoot(&wkl_screen, "main-screen.png");
 
-    With_modal([&] { wkl_screen.findChild<QAction*>(QStringLiteral("menu32775"))->trigger(); },
+    With_modal("dlg135", [&] { wkl_screen.findChild<QAction*>(QStringLiteral("menu32775"))->trigger(); },
                [](QWidget* lk_p_modal) {
                    Shoot(lk_p_modal, "settings-sub1.png");
                    static_cast<QDialog*>(lk_p_modal)->reject();
                });
-    With_modal([&] { wkl_screen.findChild<QAction*>(QStringLiteral("menu32777"))->trigger(); },
+    With_modal("dlg137", [&] { wkl_screen.findChild<QAction*>(QStringLiteral("menu32777"))->trigger(); },
                [](QWidget* lk_p_modal) {
                    Shoot(lk_p_modal, "settings-sub2.png");
                    static_cast<QDialog*>(lk_p_modal)->reject();
                });
-    With_modal([&] { wkl_screen.findChild<QPushButton*>(QStringLiteral("ctl1029"))->click(); },
+    With_modal("dlg143", [&] { wkl_screen.findChild<QPushButton*>(QStringLiteral("ctl1029"))->click(); },
                [](QWidget* lk_p_modal) {
                    Shoot(lk_p_modal, "help-screen.png");
                    static_cast<QDialog*>(lk_p_modal)->accept();
