@@ -174,6 +174,8 @@ Run_result Run_host::Run(Request_kind lk_kind, Main_settings& lk_settings, const
     return wkl_result;
 }
 
+void Run_host::Release() { m_p_run.reset(); }
+
 void Run_host::Keep_until_exit() {
 #ifdef __SANITIZE_ADDRESS__
     // The leak checker does not scan the tables' mapped slots and would take the blocks they hold for

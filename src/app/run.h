@@ -105,6 +105,9 @@ public:
     // The controller of the last request that started, or null: the inquiry screens read its tables.
     const No_Char_Control* Last_run() const { return m_p_run.get(); }
 
+    // Frees the controller of the last request (the desktop's exit command does so before it ends).
+    void Release();
+
     // The command ends right after its run: the tables (tens of millions of slots at the largest) are left
     // to the end of the process instead of freed slot by slot.
     void Keep_until_exit();

@@ -2,27 +2,10 @@
 
 #include <chrono>
 
-#include "foundation/format.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
 namespace tavrik {
-namespace {
-
-std::string Now_text() {
-    const Local_time wkl_now = Get_platform().m_p_clock->Now_local();
-    return Format_date(wkl_now) + " " + Format_time(wkl_now);
-}
-
-}  // namespace
-
-std::string Format_progress_line(const std::string& lk_time_text, std::uint32_t lk_tick_start,
-                                 std::uint32_t lk_tick_end, const std::string& lk_caption, bool lk_sw_finished) {
-    const std::uint32_t wkl_seconds = (lk_tick_end - lk_tick_start) / 1000;
-    return Format(" %s  : %03d.%02d : %s   %s", lk_time_text.c_str(), static_cast<int>(wkl_seconds / 60),
-                  static_cast<int>(wkl_seconds % 60), lk_caption.c_str(),
-                  lk_sw_finished ? "  (終了)"_sj.c_str() : "");
-}
 
 Console_progress::Console_progress(std::ostream& lk_err, bool lk_sw_terminal, int lk_interval_ms)
     : m_err(lk_err), m_sw_terminal(lk_sw_terminal), m_interval_ms(lk_interval_ms > 0 ? lk_interval_ms : 1000) {
@@ -51,7 +34,7 @@ void Console_progress::Post_caption(const std::string& lk_caption) {
         return;
     }
     m_sw_suspended = false;
-    m_lines.push_back(Line{lk_caption, Now_text(), wkl_tick});
+    m_lines.push_back(Line{lk_caption, Progress_time_text(), wkl_tick});
     Redraw_running_locked();
 }
 

@@ -11,14 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/progress_lines.h"
 #include "app/run.h"
 
 namespace tavrik {
-
-// One progress line as the progress display draws it: " <time>  : MMM.SS : <caption>   <suffix>", with
-// the caption in code page 932 and the elapsed time from lk_tick_start to lk_tick_end.
-std::string Format_progress_line(const std::string& lk_time_text, std::uint32_t lk_tick_start,
-                                 std::uint32_t lk_tick_end, const std::string& lk_caption, bool lk_sw_finished);
 
 class Console_progress final : public Progress {
 public:

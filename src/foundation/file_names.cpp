@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "platform/warning_box.h"
 
 namespace tavrik {
 namespace {
@@ -31,14 +32,6 @@ bool Contains_text(std::string_view lk_text, std::string_view lk_piece) {
         i += Is_lead_byte_932(static_cast<unsigned char>(lk_text[i])) ? 2 : 1;
     }
     return false;
-}
-
-void Show_message(const std::string& lk_text_utf8) {
-    Message_box wkl_box;
-    wkl_box.m_text = lk_text_utf8;
-    wkl_box.m_icon = Dialog_icon::kWarning;
-    wkl_box.m_topmost = true;
-    Get_platform().m_p_dialogs->Show(wkl_box);
 }
 
 }  // namespace
@@ -82,7 +75,7 @@ std::string Full_path(const std::string& lk_path) {
     const std::optional<std::string> wkl_current = Get_platform().m_p_files->Current_folder(wkl_error);
     if (!wkl_current) {
         // The relative name still finds the file; only its full spelling cannot be held.
-        Show_message(wkl_error);
+        Show_warning(wkl_error);
         return lk_path;
     }
     std::string wkl_folder;
@@ -111,7 +104,7 @@ int List_file(const std::string& lk_folder, std::vector<std::string>& lk_names) 
     if (wkl_files.Kind_file(lk_folder) == kFile_none) return kGo;
     std::string wkl_error;
     if (!wkl_files.List_file(lk_folder, lk_names, wkl_error)) {
-        Show_message(wkl_error);
+        Show_warning(wkl_error);
         return kStop;
     }
     return kGo;

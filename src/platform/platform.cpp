@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/warning_box.h"
+
 namespace tavrik {
 
 Platform& Get_platform() {
@@ -11,6 +13,14 @@ Platform& Get_platform() {
     static Console_dialogs dialogs(std::cin, std::cerr, false, false);
     static Platform platform{&clock, &files, &launcher, &dialogs};
     return platform;
+}
+
+void Show_warning(const std::string& lk_text_utf8) {
+    Message_box wkl_box;
+    wkl_box.m_text = lk_text_utf8;
+    wkl_box.m_icon = Dialog_icon::kWarning;
+    wkl_box.m_topmost = true;
+    Get_platform().m_p_dialogs->Show(wkl_box);
 }
 
 Scoped_platform::Scoped_platform(Platform replacement) : m_saved(Get_platform()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/check_settings.h"
+#include "app/help.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "cli/init_command.h"
@@ -141,6 +142,32 @@ TEST_F(DefaultDefinitionsTest, SuffixListsLoadAndClassifyTheUsualDocuments) {
     } cases[] = {{"a.txt", 2}, {"a.TXT", 2},  {"a.csv", 2}, {"a.docx", 0},
                  {"a.doc", 0}, {"a.xlsx", 1}, {"a.xls", 1}, {"a.pdf", 3}};
     for (const auto& c : cases) EXPECT_EQ(wkl_suffix.Return_kind_file(c.m_name), c.m_kind) << c.m_name;
+}
+
+}  // namespace
+}  // namespace tavrik
+
+namespace tavrik {
+namespace {
+
+TEST_F(DefaultDefinitionsTest, HelpHasEveryNumberTheScreensUseOnce) {
+    Help_list wkl_list;
+    Load_help_list(wkl_list, Report_site("DefaultDefinitionsTest"));
+    std::vector<std::string> wkl_numbers;
+    for (const Class_help* wkl_p_help : wkl_list) {
+        wkl_numbers.push_back(wkl_p_help->m_no_help);
+        // Every item says what it is, how to set it and what to watch for (55, the close button, has no
+        // range or example of its own).
+        EXPECT_FALSE(wkl_p_help->m_name_help.empty()) << wkl_p_help->m_no_help;
+        EXPECT_FALSE(wkl_p_help->m_content_help.empty()) << wkl_p_help->m_no_help;
+        EXPECT_FALSE(wkl_p_help->m_operation_help.empty()) << wkl_p_help->m_no_help;
+    }
+    std::vector<std::string> wkl_expected;
+    for (int wkl_no = 1; wkl_no <= 62; ++wkl_no) wkl_expected.push_back(std::to_string(wkl_no));
+    EXPECT_EQ(wkl_numbers, wkl_expected);
+    const Help_view wkl_view = Make_help_view("13", wkl_list);
+    EXPECT_EQ(Cp932_to_utf8(wkl_view.m_name), " (13) 文字列Bind頻度下限値");
+    EXPECT_THAT(Cp932_to_utf8(wkl_view.m_range), ::testing::HasSubstr("1 から 100 まで"));
 }
 
 }  // namespace
