@@ -3,14 +3,16 @@
 #include "gui/tavrik_dlg.h"
 #include "platform/launcher.h"
 #include "platform/platform.h"
+#include "report/stand_in.h"
 
 int main(int argc, char** argv) {
     QApplication wkl_app(argc, argv);
     tavrik::Desktop_launcher wkl_launcher;
+    // The manual (説明書) and the workbooks a run launches: Tavrik's own when none is in the folder.
+    wkl_launcher.Set_stand_in(tavrik::Make_workbook_stand_in());
     const tavrik::Scoped_platform wkl_platform(tavrik::Platform{nullptr, nullptr, &wkl_launcher, nullptr});
     tavrik::CTavrikDlg wkl_screen;
-    // The result workbook's stand-in is set here once it exists; until then a missing workbook only opens
-    // nothing.
+    wkl_screen.Set_workbook_stand_in(tavrik::Make_workbook_stand_in());
     wkl_screen.exec();
     return 0;
 }
