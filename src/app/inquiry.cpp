@@ -1,7 +1,6 @@
 #include "app/inquiry.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "app/check_settings.h"
@@ -22,6 +21,28 @@ namespace {
 bool Is_word(int lk_no_key) {
     return lk_no_key > -100000;
 }
+
+// One mark per word of the character and string tables: a bit each, cleared at once, where a hash set
+// would allocate per word met.
+class Word_marks {
+public:
+    explicit Word_marks(const Word_tables& lk_tables)
+        : m_cnt_strings(std::max(lk_tables.m_p_table_Link_2_Word->m_index_last, 0)),
+          m_marks(static_cast<std::size_t>(m_cnt_strings) +
+                  static_cast<std::size_t>(std::max(lk_tables.m_p_table_Link_1_Word->m_index_last, 0)) + 1) {}
+    // Marks the word; false when it was marked already.
+    bool Mark(int lk_no_word) {
+        const std::size_t wkl_index =
+            static_cast<std::size_t>(lk_no_word > 0 ? lk_no_word : m_cnt_strings - lk_no_word);
+        if (m_marks[wkl_index]) return false;
+        m_marks[wkl_index] = true;
+        return true;
+    }
+
+private:
+    int m_cnt_strings;
+    std::vector<bool> m_marks;
+};
 
 std::string Part_of(int lk_value) {
     return "(" + std::to_string(lk_value) + ") ";
@@ -169,23 +190,23 @@ void String_search::Set_sw_replace(int lk_sw_replace) {
 void String_search::Collect(int lk_no_word) {
     // A word is reached once per way of building it; the second time adds nothing, since its whole walk
     // was done the first time, so each word is walked once (a frequent character has tens of thousands
-    // of words built on it). The stack gives the order of the recursive walk.
-    std::unordered_set<int> wkl_walked, wkl_hasei, wkl_ganyu;
+    // of words built on it). The stack gives the order of the recursive walk. Derived words are met at
+    // their first walk only, so only the walk and the contained list need marks.
+    Word_marks wkl_walked(m_tables), wkl_ganyu(m_tables);
     std::vector<int> wkl_stack{lk_no_word};
     while (!wkl_stack.empty()) {
         const int wkl_no_word = wkl_stack.back();
         wkl_stack.pop_back();
-        if (!wkl_walked.insert(wkl_no_word).second) continue;
+        if (!wkl_walked.Mark(wkl_no_word)) continue;
         const Link_Word_Basis& wkl_word = *m_tables.Return_p_word(wkl_no_word);
         const bool wkl_sw_top = wkl_no_word == lk_no_word;
-        if (!wkl_sw_top && (wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0 &&
-            wkl_hasei.insert(wkl_no_word).second) {
+        if (!wkl_sw_top && (wkl_word.m_attribute_word & DEFINE_bit11_Contained) != 0) {
             m_list_no_hasei.push_back(wkl_no_word);
         }
         const Word_lists& wkl_lists = wkl_word.Lists();
         for (const int wkl_no_ganyu : wkl_lists.m_T_list_no_word_ganyu) {
             if (wkl_sw_top && wkl_no_ganyu == wkl_no_word) continue;
-            if (wkl_ganyu.insert(wkl_no_ganyu).second) m_list_no_ganyu.push_back(wkl_no_ganyu);
+            if (wkl_ganyu.Mark(wkl_no_ganyu)) m_list_no_ganyu.push_back(wkl_no_ganyu);
         }
         const Key_list& wkl_refer_to = wkl_lists.m_T_list_no_word_refer_to;
         for (const int* wkl_p = wkl_refer_to.end(); wkl_p != wkl_refer_to.begin();)
