@@ -127,7 +127,7 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
     } else {
         lk_result.m_lists_written = {"WordHistoryA.txt"};
     }
-    lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
+    if (lk_cnt_top > 0) lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
 }
 
 }  // namespace
