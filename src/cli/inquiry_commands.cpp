@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -175,6 +176,13 @@ public:
 
     // Reads ./ini.ini; 1 after saying what is wrong with it, else 2.
     int Read_settings() {
+        // Without it the settings would be the start-up values: another input code, no dictionary name.
+        if (!std::filesystem::exists(kName_file_ini)) {
+            m_err << "tavrik: this folder has no ini.ini; run this command in the folder of a run (`tavrik "
+                     "init` "
+                     "makes one)\n";
+            return 1;
+        }
         Ini_file wkl_ini;
         wkl_ini.Load(kName_file_ini);
         std::string wkl_error;

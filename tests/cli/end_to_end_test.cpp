@@ -221,6 +221,11 @@ TEST_F(EndToEndTest, InquiryWithoutADictionaryIsTheReadDictionaryMessage) {
         " 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : ";
     EXPECT_THAT(wkl_read.m_err, HasSubstr(wkl_message));
     EXPECT_THAT(wkl_search.m_err, HasSubstr(wkl_message + "dictionaryV0001.dat\n"));
+    // Outside the folder of a run there are no settings to find a dictionary or an input code by.
+    const Process_result wkl_elsewhere =
+        Run_tavrik(m_temp.Path(), {"scan", "ブレーキ", "work/documents/brakes.txt"});
+    EXPECT_EQ(wkl_elsewhere.m_code, 1);
+    EXPECT_THAT(wkl_elsewhere.m_err, HasSubstr("this folder has no ini.ini"));
 }
 
 TEST_F(EndToEndTest, DocsListsTheDocumentsMostFrequentFirst) {
