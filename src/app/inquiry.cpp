@@ -431,11 +431,23 @@ std::string Link_chain::Header() const {
 }
 
 std::vector<std::string> Link_chain::Lines_candidate() const {
+    // A frequent character has some hundred thousand neighbours: each line is made in place, "(%4d) " as
+    // the number right-aligned in four.
     std::vector<std::string> wkl_lines;
     wkl_lines.reserve(m_candidates.size());
     for (const Int5_CString& wkl_record : m_candidates) {
-        std::string wkl_line = m_sw_out_kind == 2 ? Format("(%4d) ", wkl_record.m_int_2) : std::string();
-        wkl_lines.push_back(wkl_line + Format("(%4d) ", wkl_record.m_int_3) + wkl_record.m_CString);
+        std::string wkl_line;
+        wkl_line.reserve(16 + wkl_record.m_CString.size());
+        if (m_sw_out_kind == 2) {
+            wkl_line += '(';
+            Append_number(wkl_line, wkl_record.m_int_2, 4);
+            wkl_line += ") ";
+        }
+        wkl_line += '(';
+        Append_number(wkl_line, wkl_record.m_int_3, 4);
+        wkl_line += ") ";
+        wkl_line += wkl_record.m_CString;
+        wkl_lines.push_back(std::move(wkl_line));
     }
     return wkl_lines;
 }
