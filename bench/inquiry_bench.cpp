@@ -83,7 +83,7 @@ std::size_t Print(const std::vector<std::string>& lk_lines, std::string& lk_out)
 }
 
 struct Timing {
-    std::vector<double> m_search, m_search_cpu, m_docs, m_links;
+    std::vector<double> m_search, m_search_cpu, m_docs, m_links, m_links_cpu;
     int m_cnt_not_found = 0;  // texts of words bound in another grouping than ((ab)c)d...
     std::size_t m_max_hasei = 0, m_max_ganyu = 0, m_max_docs = 0, m_max_links = 0;
     std::string m_slowest_key;
@@ -132,15 +132,19 @@ void Look_up(const No_Char_Control& lk_run, const Inquiry_values& lk_values, int
     lk_timing.m_max_docs = std::max(lk_timing.m_max_docs, cnt_docs);
 
     double ms_links = 1e9;
+    double cpu_links = 1e9;
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
+        const double cpu_start = Cpu_ms();
         for (const int direction : {kLink_next, kLink_prev}) {
             const Link_chain chain(tables, direction, lk_values.m_sw_out_kind, lk_values.m_name_target,
                                    Make_word_record(tables, lk_no_word, key));
             lk_timing.m_max_links = std::max(lk_timing.m_max_links, Print(chain.Lines_candidate(), out));
         }
         ms_links = std::min(ms_links, Millis(Clock::now() - start).count());
+        cpu_links = std::min(cpu_links, Cpu_ms() - cpu_start);
     }
+    lk_timing.m_links_cpu.push_back(cpu_links);
     lk_timing.m_links.push_back(ms_links);
     if (ms_search + ms_docs + ms_links > lk_timing.m_slowest) {
         lk_timing.m_slowest = ms_search + ms_docs + ms_links;
@@ -249,6 +253,7 @@ int Run_bench(const std::filesystem::path& lk_folder, int lk_megabytes, const st
                     timing.m_max_docs);
         std::printf("  links next and prev:   %s (up to %zu candidates)\n",
                     Median_max(timing.m_links).c_str(), timing.m_max_links);
+        std::printf("  the same, processor:   %s\n", Median_max(timing.m_links_cpu).c_str());
         std::printf("  slowest key: %s, %.2f ms for all three; %d keys not found by their text\n",
                     timing.m_slowest_key.c_str(), timing.m_slowest, timing.m_cnt_not_found / 3);
     }
