@@ -115,6 +115,14 @@ void Show_plain_message(const std::string& lk_text_utf8) {
     Get_platform().m_p_dialogs->Show(wkl_box);
 }
 
+void Show_topmost_message(const std::string& lk_text_utf8, Dialog_icon lk_icon) {
+    Message_box wkl_box;
+    wkl_box.m_text = lk_text_utf8;
+    wkl_box.m_icon = lk_icon;
+    wkl_box.m_topmost = true;
+    Get_platform().m_p_dialogs->Show(wkl_box);
+}
+
 int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_name_file_input,
                        const std::string& lk_suffix_select, std::vector<std::string>& lk_list_name_file,
                        const std::string& lk_file_excel_out) {

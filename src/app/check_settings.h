@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "platform/dialogs.h"
 
 namespace tavrik {
 
@@ -17,5 +18,7 @@ int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_n
 
 // Shows a plain message (UTF-8 text) with an OK button.
 void Show_plain_message(const std::string& lk_text_utf8);
+// The same in a topmost box with lk_icon, as the inquiry screens show theirs.
+void Show_topmost_message(const std::string& lk_text_utf8, Dialog_icon lk_icon = Dialog_icon::kNone);
 
 }  // namespace tavrik

@@ -14,11 +14,12 @@ namespace {
 
 // The run constructs the controller; memory running out for it ends the program with the report.
 Request_result Run_request(Main_settings& lk_settings, const Start_run& lk_start_run,
-                           int lk_sw_dictionary_only, const char* lk_function,
-                           const std::string& lk_message) {
+                           int lk_sw_dictionary_only, const char* lk_function, const std::string& lk_message,
+                           int lk_sw_inquiry_only = 0) {
     Linkage_Common& wkl_common = lk_settings.m_linkage_common;
     Set_linkage_common(lk_settings, wkl_common);
     wkl_common.m_sw_dictionary_only = lk_sw_dictionary_only;
+    wkl_common.m_sw_inquiry_only = lk_sw_inquiry_only;
 
     Request_result wkl_result;
     wkl_result.m_started = true;
@@ -35,6 +36,15 @@ Request_result Run_request(Main_settings& lk_settings, const Start_run& lk_start
     }
     wkl_result.m_sw_complete = wkl_common.m_sw_complete;
     return wkl_result;
+}
+
+// 1 after its message when the dictionary named in the settings does not exist, else 2.
+int Check_dictionary_exists(const Main_settings& lk_settings) {
+    const std::string& wkl_name_dictionary = lk_settings.m_texts.m_name_dictionary;
+    if (Kind_file(wkl_name_dictionary) != kFile_none) return 2;
+    Show_plain_message(" 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : " +
+                       Cp932_to_utf8(wkl_name_dictionary));
+    return 1;
 }
 
 }  // namespace
@@ -64,15 +74,18 @@ Request_result Request_read_dictionary(Main_settings& lk_settings, const Start_r
             "Main画面");
         return {};
     }
-    const std::string& wkl_name_dictionary = lk_settings.m_texts.m_name_dictionary;
-    if (Kind_file(wkl_name_dictionary) == kFile_none) {
-        Show_plain_message(" 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : " +
-                           Cp932_to_utf8(wkl_name_dictionary));
-        return {};
-    }
+    if (Check_dictionary_exists(lk_settings) == 1) return {};
     lk_settings.m_texts.m_list_name_file.clear();
     return Run_request(lk_settings, lk_start_run, 1, "CTavrikDlg::OnBnClickedButtonReadDictionary",
                        "No_Char_Control 作成 失敗"_sj);
+}
+
+Request_result Request_inquiry(Main_settings& lk_settings, const Start_run& lk_start_run) {
+    lk_settings.m_sw_read_dictionary = 1;
+    if (Check_dictionary_exists(lk_settings) == 1) return {};
+    lk_settings.m_texts.m_list_name_file.clear();
+    return Run_request(lk_settings, lk_start_run, 1, "CTavrikDlg::OnBnClickedButtonReadDictionary",
+                       "No_Char_Control 作成 失敗"_sj, 1);
 }
 
 }  // namespace tavrik

@@ -26,4 +26,9 @@ Request_result Request_process(Main_settings& lk_settings, const Start_run& lk_s
 // an empty document list and m_sw_dictionary_only = 1. m_sw_read_dictionary becomes 1.
 Request_result Request_read_dictionary(Main_settings& lk_settings, const Start_run& lk_start_run);
 
+// The dictionary for the inquiry commands: needs an existing dictionary (any dictionary use), then runs
+// with an empty document list and m_sw_inquiry_only = 1, which loads it and makes its link lists only.
+// m_sw_read_dictionary becomes 1, so the screens name the dictionary as their target.
+Request_result Request_inquiry(Main_settings& lk_settings, const Start_run& lk_start_run);
+
 }  // namespace tavrik

@@ -109,7 +109,8 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
     lk_result.m_name_dictionary = Cp932_to_utf8(lk_run.m_name_dictionary);
     lk_result.m_name_dictionary_written = Cp932_to_utf8(lk_run.Ref_name_dictionary_written());
     lk_result.m_name_dictionary_declined = Cp932_to_utf8(lk_run.Ref_name_dictionary_declined());
-    if (!lk_result.m_complete) return;
+    // A dictionary loaded for the inquiry wrote nothing and has no run to sum up.
+    if (!lk_result.m_complete || wkl_common.m_sw_inquiry_only == 1) return;
 
     const Word_tables& wkl_tables = lk_run.m_tables;
     lk_result.m_cnt_single = static_cast<std::size_t>(wkl_tables.m_p_table_Link_1_Word->m_cnt_element - 1);
@@ -126,7 +127,7 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
     } else {
         lk_result.m_lists_written = {"WordHistoryA.txt"};
     }
-    lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
+    if (lk_cnt_top > 0) lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
 }
 
 }  // namespace
@@ -165,9 +166,18 @@ Run_result Run_host::Run(Request_kind lk_kind, Main_settings& lk_settings, const
         m_p_run = std::make_unique<No_Char_Control>(0, lk_common, wkl_progress);
         return m_p_run->Ref_no_stage();
     };
-    const Request_result wkl_request = lk_kind == Request_kind::kRead_dictionary
-                                           ? Request_read_dictionary(lk_settings, wkl_start_run)
-                                           : Request_process(lk_settings, wkl_start_run);
+    Request_result wkl_request;
+    switch (lk_kind) {
+        case Request_kind::kProcess:
+            wkl_request = Request_process(lk_settings, wkl_start_run);
+            break;
+        case Request_kind::kRead_dictionary:
+            wkl_request = Request_read_dictionary(lk_settings, wkl_start_run);
+            break;
+        case Request_kind::kInquiry:
+            wkl_request = Request_inquiry(lk_settings, wkl_start_run);
+            break;
+    }
     Run_result wkl_result;
     wkl_result.m_started = wkl_request.m_started;
     if (wkl_request.m_started && m_p_run) Fill_result(*m_p_run, lk_cnt_top, wkl_result);

@@ -25,6 +25,7 @@ class No_Char_Control;
 enum class Request_kind {
     kProcess,          // the 処理 button / `tavrik run`: read the documents, bind, write lists and dictionary
     kRead_dictionary,  // Dictionary読み込み / `tavrik read-dictionary`: the lists of a dictionary, no document
+    kInquiry,          // `tavrik search` and the like: a dictionary's tables and link lists, nothing written
 };
 
 enum class Launch_mode {

@@ -15,6 +15,7 @@
 #include "app/settings_file.h"
 #include "cli/console_progress.h"
 #include "cli/init_command.h"
+#include "cli/inquiry_commands.h"
 #include "cli/run_summary.h"
 #include "foundation/codes.h"
 #include "platform/code_page.h"
@@ -42,6 +43,10 @@ constexpr std::string_view kUsage =
     "  read-dictionary   write the result lists of the dictionary named in ./ini.ini, reading no document\n"
     "  report [--open]   write the workbook of the result lists in the current folder\n"
     "  help [--open]     name (or open) Tavrik's manual, Tavrik説明書.html\n"
+    "  search KEY        the frequencies, derived and contained strings of KEY in that dictionary\n"
+    "  docs KEY          the documents KEY occurs in, most frequent first\n"
+    "  scan KEY DOCUMENT every occurrence of KEY in DOCUMENT with its context\n"
+    "  links KEY --next|--prev   the strings that follow or precede KEY between delimiters\n"
     "\n"
     "  tavrik COMMAND --help   explains one command\n"
     "  tavrik --version        prints the version\n"
@@ -324,6 +329,7 @@ int Run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         }
         return Run_request(wkl_sw_dictionary_only, wkl_options, out, err);
     }
+    if (Is_inquiry_command(wkl_command)) return Run_inquiry_command(argc, argv, out, err);
     err << "tavrik: unknown command \"" << wkl_command << "\"; see tavrik --help\n";
     return 1;
 }

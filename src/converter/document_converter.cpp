@@ -721,6 +721,47 @@ bool Write_working_file(const std::string& lk_name_file, const std::string& lk_b
     return static_cast<bool>(wkl_out);
 }
 
+// The texts of the document lk_name_document (one for a Word document, one per sheet of a workbook, at
+// most kLimit_sheet; lk_out_cnt_sheet_all counts every sheet); other formats go through LibreOffice. A
+// document that cannot be read gets its message and answers false.
+bool Read_document_texts(const std::string& lk_name_document, bool lk_sw_word,
+                         const Converter_options& lk_options, std::vector<std::u16string>& lk_out_texts,
+                         int& lk_out_cnt_sheet_all) {
+    const fs::path wkl_source = Native_path(lk_name_document);
+    // Holds the package LibreOffice makes until its text has been read.
+    std::optional<Temp_work_folder> wkl_folder;
+    fs::path wkl_package_path = wkl_source;
+    if (!Is_package_name(lk_name_document, lk_sw_word)) {
+        wkl_folder.emplace();
+        if (wkl_folder->Path().empty()) {
+            Tell_user(
+                Quoted(lk_name_document) +
+                " を変換する作業フォルダを作れません。一時フォルダ（TMPDIR）に書き込めるか確かめてください。"
+                "処理を中止しました。");
+            return false;
+        }
+        const std::optional<fs::path> wkl_converted = Convert_with_office(
+            wkl_source, lk_name_document, lk_sw_word ? "docx" : "xlsx", lk_options, wkl_folder->Path());
+        if (!wkl_converted) return false;
+        wkl_package_path = *wkl_converted;
+    }
+
+    // Everything is read before anything is written, so a damaged part leaves no half of a document.
+    std::string wkl_reason;
+    Zip_package wkl_package;
+    const bool wkl_sw_read =
+        wkl_package.Open(wkl_package_path, wkl_reason) &&
+        (lk_sw_word ? Extract_word(wkl_package, lk_out_texts, wkl_reason)
+                    : Extract_excel(wkl_package, lk_out_texts, wkl_reason, lk_out_cnt_sheet_all));
+    if (!wkl_sw_read) {
+        Tell_user(Quoted(lk_name_document) + " を読み取れません。ファイルが壊れているか、" +
+                  (lk_sw_word ? "Word 文書" : "Excel ブック") + "の形式ではありません。" +
+                  std::string(kText_stop) + "\n (" + wkl_reason + ")");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options) {
@@ -736,42 +777,14 @@ bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& l
         return false;
     }
     const std::string wkl_name_document = wkl_lines->m_folder + wkl_lines->m_name;
-    const fs::path wkl_source = Native_path(wkl_name_document);
     if (Get_platform().m_p_files->Kind_file(wkl_name_document) != kFile_regular) {
         Tell_user(Quoted(wkl_name_document) + " が見つかりません。" + std::string(kText_stop));
         return false;
     }
 
-    // Holds the package LibreOffice makes until its text has been read.
-    std::optional<Temp_work_folder> wkl_folder;
-    fs::path wkl_package_path = wkl_source;
-    if (!Is_package_name(wkl_lines->m_name, wkl_sw_word)) {
-        wkl_folder.emplace();
-        if (wkl_folder->Path().empty()) {
-            Tell_user(Quoted(wkl_name_document) +
-                      " を変換する作業フォルダを作れません。一時フォルダ（TMPDIR）に書き込めるか確かめてください。"
-                      "処理を中止しました。");
-            return false;
-        }
-        const std::optional<fs::path> wkl_converted = Convert_with_office(
-            wkl_source, wkl_name_document, wkl_sw_word ? "docx" : "xlsx", lk_2_options, wkl_folder->Path());
-        if (!wkl_converted) return false;
-        wkl_package_path = *wkl_converted;
-    }
-
-    // Everything is read before anything is written, so a damaged part leaves no half of a document.
     std::vector<std::u16string> wkl_texts;
-    std::string wkl_reason;
     int wkl_cnt_sheet_all = 0;
-    Zip_package wkl_package;
-    const bool wkl_sw_read =
-        wkl_package.Open(wkl_package_path, wkl_reason) &&
-        (wkl_sw_word ? Extract_word(wkl_package, wkl_texts, wkl_reason)
-                     : Extract_excel(wkl_package, wkl_texts, wkl_reason, wkl_cnt_sheet_all));
-    if (!wkl_sw_read) {
-        Tell_user(Quoted(wkl_name_document) + " を読み取れません。ファイルが壊れているか、" +
-                  (wkl_sw_word ? "Word 文書" : "Excel ブック") +
-                  "の形式ではありません。" + std::string(kText_stop) + "\n (" + wkl_reason + ")");
+    if (!Read_document_texts(wkl_name_document, wkl_sw_word, lk_2_options, wkl_texts, wkl_cnt_sheet_all)) {
         return false;
     }
     const bool wkl_sw_text =
@@ -809,6 +822,16 @@ bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& l
             << " 作業ファイルを作成しました : "_sj << wkl_name_working;
     }
     return true;
+}
+
+bool Extract_document_texts(const std::string& lk_1_name_document, bool lk_2_sw_word,
+                            const Converter_options& lk_3_options, std::vector<std::u16string>& lk_4_texts) {
+    if (Get_platform().m_p_files->Kind_file(lk_1_name_document) != kFile_regular) {
+        Tell_user(Quoted(lk_1_name_document) + " が見つかりません。");
+        return false;
+    }
+    int wkl_cnt_sheet_all = 0;
+    return Read_document_texts(lk_1_name_document, lk_2_sw_word, lk_3_options, lk_4_texts, wkl_cnt_sheet_all);
 }
 
 Launcher::Converter Make_document_converter(Converter_options lk_options) {

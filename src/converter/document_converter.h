@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/text_file.h"
 #include "platform/launcher.h"
@@ -29,6 +30,12 @@ struct Converter_options {
 // a Word document or an Excel workbook (other kinds answer false). Problems are messages, never reports;
 // answers whether the working files were written.
 bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options);
+
+// The texts of the document lk_1_name_document (code page 932 name) as the working files would hold them:
+// one for a Word document (lk_2_sw_word), one per sheet of a workbook. A missing or unreadable document
+// gets a message and answers false.
+bool Extract_document_texts(const std::string& lk_1_name_document, bool lk_2_sw_word,
+                            const Converter_options& lk_3_options, std::vector<std::u16string>& lk_4_texts);
 
 // The converter to install with Launcher::Set_converter for a run with these options.
 Launcher::Converter Make_document_converter(Converter_options lk_options);

@@ -43,6 +43,10 @@ No_Char_Control::No_Char_Control(int /*lk_1_reserved*/, Linkage_Common& lk_2_com
     m_time_start = Tick_now();
     m_timer.Start();
     m_stage.m_table_total = {};
+    if (m_common.m_sw_inquiry_only == 1) {
+        Load_for_inquiry(lk_3_progress);
+        return;
+    }
     if (Run(lk_3_progress) == 2) Finish(lk_3_progress);
 }
 
@@ -239,6 +243,20 @@ void No_Char_Control::Write_settings_header() const {
     line(wkl_stars);
     GLOBAL_p_log->Write(h);
     GLOBAL_p_log->Flush();
+}
+
+void No_Char_Control::Load_for_inquiry(Progress& lk_progress) {
+    m_name_dictionary = m_common.m_name_dictionary_in;
+    Dictionary_parts wkl_parts = Make_dictionary_parts();
+    Post(lk_progress, 1, "第一段階 (初期処理) / 第七段階"_sj);
+    Set_dictionary_map(kDictionary_in_out, m_name_dictionary, wkl_parts);
+    // The inquiry never looks a run up by its parts.
+    m_tables.m_map_no_key_2int_kugiri = Pair_map();
+    m_tables.Give_back_unused();
+    Post(lk_progress, 4, "第四段階 (Link ポインターList 作成) / 第七段階"_sj);
+    Make_Link_Pointer_List(m_tables);
+    lk_progress.Post_caption(Caption_end_marker());
+    m_common.m_sw_complete = 1;
 }
 
 const std::string& Caption_end_marker() {

@@ -65,6 +65,9 @@ private:
     void Stage_lists();
     void Stage_dictionary(Progress& lk_progress);
     void Finish(Progress& lk_progress);
+    // Stages 1 and 4 alone, for looking into a dictionary: its tables and the link lists the inquiry
+    // follows; nothing is read, checked or written.
+    void Load_for_inquiry(Progress& lk_progress);
 
     void Write_settings_header() const;
     // The tables and records the dictionary holds, with the capacities of this request.

@@ -21,6 +21,7 @@ using ::testing::HasSubstr;
 struct Seen_run {
     int m_calls = 0;
     int m_sw_dictionary_only = -1;
+    int m_sw_inquiry_only = -1;
     int m_sw_complete = -1;
     int m_limit_bind = -1;
     std::vector<std::string> m_list_name_file;
@@ -33,6 +34,7 @@ protected:
         return [this](Linkage_Common& lk_common) {
             ++m_seen.m_calls;
             m_seen.m_sw_dictionary_only = lk_common.m_sw_dictionary_only;
+            m_seen.m_sw_inquiry_only = lk_common.m_sw_inquiry_only;
             m_seen.m_sw_complete = lk_common.m_sw_complete;
             m_seen.m_limit_bind = lk_common.m_limit_bind;
             m_seen.m_list_name_file = lk_common.m_list_name_file;
@@ -124,6 +126,27 @@ TEST_F(RequestTest, ReadDictionaryRunsWithoutDocumentsOrTheOtherChecks) {
     EXPECT_TRUE(m_seen.m_list_name_file.empty());
     EXPECT_EQ(m_settings.m_texts.m_name_dictionary, "dicV0001.dat");
     EXPECT_TRUE(m_dialogs.m_shown.empty());
+}
+
+TEST_F(RequestTest, InquiryNeedsOnlyAnExistingDictionary) {
+    // Any dictionary use: looking into a dictionary changes nothing that the use protects.
+    m_settings.m_sw_use_dictionary = 2;
+    m_settings.m_texts.m_name_dictionary = "dic.dat";
+    EXPECT_FALSE(Request_inquiry(m_settings, Finishing_run()).m_started);
+    ASSERT_EQ(m_dialogs.m_shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.m_shown[0].m_text,
+              " 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : dic.dat");
+
+    m_folder.Write("dic.dat", "d");
+    const Request_result result = Request_inquiry(m_settings, Finishing_run());
+    EXPECT_TRUE(result.m_started);
+    EXPECT_EQ(m_seen.m_sw_inquiry_only, 1);
+    EXPECT_EQ(m_seen.m_sw_dictionary_only, 1);
+    EXPECT_EQ(m_settings.m_sw_read_dictionary, 1);
+    // A later request is no inquiry.
+    Make_valid(m_settings);
+    Request_process(m_settings, Finishing_run());
+    EXPECT_EQ(m_seen.m_sw_inquiry_only, 0);
 }
 
 using RequestDeathTest = RequestTest;

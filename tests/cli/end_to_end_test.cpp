@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "support/run_tavrik.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_reader.h"
@@ -259,6 +260,89 @@ TEST(ReportCommandTest, FolderWithoutListsIsAClearMessage) {
     EXPECT_EQ(wkl_report.m_code, 1);
     EXPECT_THAT(wkl_report.m_err, HasSubstr("there are no result lists in this folder"));
     EXPECT_TRUE(fs::is_empty(wkl_folder.Path()));
+// The inquiry commands over the dictionary of the first run (bind limit 2: no contained strings).
+TEST_F(EndToEndTest, SearchShowsTheKeyAndWritesBothLists) {
+    const Process_result wkl_search = Run_tavrik(m_work, {"search", "ブレーキ"});
+    ASSERT_EQ(wkl_search.m_code, 0) << wkl_search.m_err;
+    EXPECT_THAT(wkl_search.m_out, HasSubstr("ファイル　名 :  dictionaryV0001.dat\n検索Key :  ブレーキ\n"));
+    EXPECT_THAT(wkl_search.m_out, ContainsRegex("頻度今回 :  [1-9][0-9]*   文字列長 :  4\n"));
+    EXPECT_THAT(wkl_search.m_out, HasSubstr(" ****  文字列Bind頻度下限値  : 1 でない為　非表示　****"));
+    EXPECT_THAT(wkl_search.m_out, HasSubstr("not opened: WordHaseiList.txt"));
+    EXPECT_THAT(Read_file(m_work / "WordGanyuList.txt"),
+                HasSubstr(Utf8_to_cp932("   検索　文字列 :  ブレーキ\r\n")));
+    // Looking is all it does: no list of the run, no dictionary, no setting changes.
+    EXPECT_FALSE(fs::exists(m_work / "dictionaryV0002.dat"));
+}
+
+TEST_F(EndToEndTest, InquiryCommandsReportAKeyNotFound) {
+    const std::vector<std::vector<std::string>> wkl_commands = {
+        {"search", "存在しない語"},
+        {"docs", "存在しない語"},
+        {"links", "存在しない語", "--next"},
+        {"scan", "存在しない語", "documents/brakes.txt"},
+    };
+    for (const std::vector<std::string>& wkl_args : wkl_commands) {
+        SCOPED_TRACE(wkl_args[0]);
+        const Process_result wkl_run = Run_tavrik(m_work, wkl_args);
+        EXPECT_EQ(wkl_run.m_code, 1);
+        EXPECT_THAT(wkl_run.m_err, HasSubstr(" 検索Keyは見つかりませんでした"));
+    }
+}
+
+TEST_F(EndToEndTest, InquiryWithoutADictionaryIsTheReadDictionaryMessage) {
+    fs::remove(m_work / "dictionaryV0001.dat");
+    const Process_result wkl_read =
+        Run_tavrik(m_work, {"read-dictionary", "--set", "UseDictionary=USE_DIC_IN_OUT"});
+    const Process_result wkl_search = Run_tavrik(m_work, {"search", "ブレーキ"});
+    EXPECT_EQ(wkl_search.m_code, 1);
+    const std::string wkl_message =
+        " 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : ";
+    EXPECT_THAT(wkl_read.m_err, HasSubstr(wkl_message));
+    EXPECT_THAT(wkl_search.m_err, HasSubstr(wkl_message + "dictionaryV0001.dat\n"));
+    // Outside the folder of a run there are no settings to find a dictionary or an input code by.
+    const Process_result wkl_elsewhere =
+        Run_tavrik(m_temp.Path(), {"scan", "ブレーキ", "work/documents/brakes.txt"});
+    EXPECT_EQ(wkl_elsewhere.m_code, 1);
+    EXPECT_THAT(wkl_elsewhere.m_err, HasSubstr("this folder has no ini.ini"));
+}
+
+TEST_F(EndToEndTest, DocsListsTheDocumentsMostFrequentFirst) {
+    const Process_result wkl_docs = Run_tavrik(m_work, {"docs", "ブレーキ"});
+    ASSERT_EQ(wkl_docs.m_code, 0) << wkl_docs.m_err;
+    // brakes.txt is the sample about brakes; the others mention them less often, if at all.
+    EXPECT_THAT(wkl_docs.m_out, ContainsRegex("文章ファィル\n\\( *[0-9]+\\) [^\n]*/documents/brakes.txt\n"));
+}
+
+TEST_F(EndToEndTest, ScanListsEveryOccurrenceInContext) {
+    const Process_result wkl_scan =
+        Run_tavrik(m_work, {"scan", "ワイヤー", "documents/brakes.txt", "--context", "4"});
+    ASSERT_EQ(wkl_scan.m_code, 0) << wkl_scan.m_err;
+    EXPECT_THAT(wkl_scan.m_out, HasSubstr("件数 :  4\n\n(行     3) が弱く、【ワイヤー】が伸びて\n"));
+    EXPECT_THAT(wkl_scan.m_out, HasSubstr("(行     3) ていた。【ワイヤー】を張り直\n"));
+    const Process_result wkl_gone = Run_tavrik(m_work, {"scan", "ワイヤー", "documents/gone.txt"});
+    EXPECT_EQ(wkl_gone.m_code, 1);
+    EXPECT_THAT(wkl_gone.m_err, HasSubstr("選択されたFileが消されたか、移動されています"));
+}
+
+TEST_F(EndToEndTest, LinksFollowsAChainAndWritesIt) {
+    const Process_result wkl_next = Run_tavrik(m_work, {"links", "ブレーキ", "--next"});
+    ASSERT_EQ(wkl_next.m_code, 0) << wkl_next.m_err;
+    EXPECT_THAT(wkl_next.m_out, HasSubstr("Link 方向 :  後方文字列\n"));
+    EXPECT_THAT(wkl_next.m_out, HasSubstr("not opened: WordLinkList.txt"));
+    // The first candidate taken as the next step of the chain.
+    const std::size_t wkl_at = wkl_next.m_out.find("(頻度今回)   文字列\n");
+    ASSERT_NE(wkl_at, std::string::npos);
+    const std::size_t wkl_start = wkl_next.m_out.find(") ", wkl_at + 30) + 2;
+    const std::string wkl_step =
+        wkl_next.m_out.substr(wkl_start, wkl_next.m_out.find('\n', wkl_start) - wkl_start);
+    const Process_result wkl_path = Run_tavrik(m_work, {"links", "ブレーキ", "--next", "--path", wkl_step});
+    ASSERT_EQ(wkl_path.m_code, 0) << wkl_path.m_err;
+    EXPECT_THAT(wkl_path.m_out, HasSubstr("Link 済文字列\nブレーキ\n" + wkl_step + "\n"));
+    EXPECT_THAT(Read_file(m_work / "WordLinkList.txt"),
+                HasSubstr(Utf8_to_cp932("\r\n\r\nブレーキ \r\n" + wkl_step + " \r\n")));
+    const Process_result wkl_bad = Run_tavrik(m_work, {"links", "ブレーキ", "--prev", "--path", "ブレーキ"});
+    EXPECT_EQ(wkl_bad.m_code, 1);
+    EXPECT_THAT(wkl_bad.m_err, HasSubstr("is not a candidate before"));
 }
 
 }  // namespace

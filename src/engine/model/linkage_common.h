@@ -97,6 +97,8 @@ struct Linkage_Common {
     int m_limit_display_string_kugiri = 0;
     std::vector<std::string>& m_list_name_file;  // the documents of the request
     int m_sw_dictionary_only = 0;                // 1 for the read-dictionary request
+    // 1: load the dictionary and make its link lists, nothing more (the inquiry commands)
+    int m_sw_inquiry_only = 0;
 };
 
 // The bind-order groups in digit order: delimiters, kanji, hiragana, katakana, letters, digits.
