@@ -260,6 +260,8 @@ TEST(ReportCommandTest, FolderWithoutListsIsAClearMessage) {
     EXPECT_EQ(wkl_report.m_code, 1);
     EXPECT_THAT(wkl_report.m_err, HasSubstr("there are no result lists in this folder"));
     EXPECT_TRUE(fs::is_empty(wkl_folder.Path()));
+}
+
 // The inquiry commands over the dictionary of the first run (bind limit 2: no contained strings).
 TEST_F(EndToEndTest, SearchShowsTheKeyAndWritesBothLists) {
     const Process_result wkl_search = Run_tavrik(m_work, {"search", "ブレーキ"});
