@@ -53,4 +53,10 @@ protected:
     Scoped_platform m_platform;
 };
 
+// For suites whose reports end a death-test child with their text on stderr.
+class Console_run_world : public Run_world {
+protected:
+    Console_run_world() : Run_world(Answers::kConsole) {}
+};
+
 }  // namespace tavrik::testing

@@ -28,11 +28,7 @@ std::string Header(int lk_version) {
     return Text("class class_file_bunsyou") + Int(lk_version);
 }
 
-// Reports end a death-test child with their text on stderr.
-class FileBunsyouTest : public testing::Run_world {
-protected:
-    FileBunsyouTest() : testing::Run_world(testing::Answers::kConsole) {}
-};
+class FileBunsyouTest : public testing::Console_run_world {};
 
 TEST_F(FileBunsyouTest, TextThenWorkbookWritesCountNamesCountKinds) {
     class_file_bunsyou wkl_record;

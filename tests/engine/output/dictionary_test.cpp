@@ -106,10 +106,8 @@ std::string Tiny_with(const std::string& lk_name, const std::string& lk_bytes) {
     return Join(wkl_pieces);
 }
 
-// Reports end a death-test child with their text on stderr.
-class DictionaryTest : public testing::Run_world {
+class DictionaryTest : public testing::Console_run_world {
 protected:
-    DictionaryTest() : testing::Run_world(testing::Answers::kConsole) {}
     // The names in the working folder.
     std::vector<std::string> Files() const {
         std::vector<std::string> wkl_names;

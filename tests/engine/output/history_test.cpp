@@ -59,11 +59,7 @@ std::string Print_row(const class_History& lk_history, int lk_no_print) {
     return wkl_out.str();
 }
 
-// Reports end a death-test child with their text on stderr.
-class HistoryTest : public testing::Run_world {
-protected:
-    HistoryTest() : testing::Run_world(testing::Answers::kConsole) {}
-};
+class HistoryTest : public testing::Console_run_world {};
 
 // A version-1 record: two names, then every field but the last two.
 std::string Version_1_body() {
