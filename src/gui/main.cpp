@@ -1,12 +1,26 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <iostream>
 
 #include "gui/tavrik_dlg.h"
+#include "platform/folder_lock.h"
 #include "platform/launcher.h"
 #include "platform/platform.h"
 #include "report/stand_in.h"
 
 int main(int argc, char** argv) {
     QApplication wkl_app(argc, argv);
+    // The program writes the folder's logs, lists, dictionary and ini.ini from start to end, so it holds the
+    // folder as a run of the command does; a second program or run in the same folder is turned away.
+    const tavrik::Folder_lock wkl_lock;
+    if (!wkl_lock.Is_held()) {
+        std::cerr << "tavrik-gui: " << wkl_lock.Reason() << std::endl;
+        QMessageBox::warning(nullptr, QStringLiteral("Tavrik"),
+                             QString::fromUtf8("このフォルダでは処理を始められません。\n\n") +
+                                 QString::fromStdString(wkl_lock.Reason()));
+        return 1;
+    }
     tavrik::Desktop_launcher wkl_launcher;
     // The manual (説明書) and the workbooks a run launches: Tavrik's own when none is in the folder.
     wkl_launcher.Set_stand_in(tavrik::Make_workbook_stand_in());

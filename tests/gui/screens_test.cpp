@@ -2,10 +2,12 @@
 // made by `tavrik init`.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -59,15 +61,32 @@ void Set_ini_key(const std::string& lk_key, const std::string& lk_value) {
 
 // Calls lk_then once the modal screen named lk_name is open (a picker or a sub-screen may take a while
 // to come up, and the screen that opens it is modal too).
+// A screen that never comes up ends the test with its name instead of leaving it waiting for good.
 void When_modal(const char* lk_name, std::function<void(QWidget*)> lk_then) {
     auto* wkl_p_poll = new QTimer(qApp);
     const QString wkl_name = QString::fromUtf8(lk_name);
-    QObject::connect(wkl_p_poll, &QTimer::timeout, qApp, [wkl_p_poll, wkl_name, lk_then = std::move(lk_then)] {
+    auto wkl_p_waited = std::make_shared<QElapsedTimer>();
+    wkl_p_waited->start();
+    QObject::connect(wkl_p_poll, &QTimer::timeout, qApp,
+                     [wkl_p_poll, wkl_name, wkl_p_waited, lk_then = std::move(lk_then)] {
         QWidget* wkl_p_modal = QApplication::activeModalWidget();
-        if (wkl_p_modal == nullptr || wkl_p_modal->objectName() != wkl_name) return;
+        if (wkl_p_modal == nullptr || wkl_p_modal->objectName() != wkl_name) {
+            if (wkl_p_waited->elapsed() > 60000) {
+                qFatal("the modal screen %s did not come up (the one open is %s)", qPrintable(wkl_name),
+                       wkl_p_modal == nullptr ? "none" : qPrintable(wkl_p_modal->objectName()));
+            }
+            return;
+        }
         wkl_p_poll->stop();
         wkl_p_poll->deleteLater();
+        const QPointer<QWidget> wkl_p_guard(wkl_p_modal);
         lk_then(wkl_p_modal);
+        // A check that failed inside lk_then returned before the screen was closed: close it, so the test
+        // reports the failure instead of waiting on the screen.
+        if (auto* wkl_p_dialog = qobject_cast<QDialog*>(wkl_p_guard.data());
+            wkl_p_dialog != nullptr && wkl_p_dialog->isVisible() && QTest::currentTestFailed()) {
+            wkl_p_dialog->reject();
+        }
     });
     wkl_p_poll->start(20);
 }
@@ -240,9 +259,6 @@ private slots:
     }
 
     void subScreenOneKeepsOpenOnABadGroupAndCancelKeepsTheOldName() {
-        // The file picker of this case can stay open for good when the case runs first or alone (seen under
-        // ctest); skipped until the picker is driven without a timer race.
-        if (qEnvironmentVariableIsEmpty("TAVRIK_GUI_PICKER_TEST")) QSKIP("file picker case: set TAVRIK_GUI_PICKER_TEST=1 to run it");
         const auto wkl_p_screen = Make_screen();
         const std::string wkl_old_kugiri = wkl_p_screen->Settings().m_texts.m_name_file_kugiri;
         const int wkl_old_group = wkl_p_screen->Settings().m_no_group_kugiri;
@@ -265,8 +281,14 @@ private slots:
             When_modal("file_picker", [&](QWidget* lk_p_picker) {
                 auto* wkl_p_dialog = qobject_cast<QFileDialog*>(lk_p_picker);
                 QVERIFY(wkl_p_dialog != nullptr);
+                // The name is typed into the name field: selectFile leaves that field alone while it has the
+                // focus, and the dialog's folder model fills in the background. done() rather than accept(),
+                // which checks the name against that model and can answer with a box nobody closes.
                 wkl_p_dialog->selectFile(wkl_other);
-                static_cast<QDialog*>(wkl_p_dialog)->accept();
+                auto* wkl_p_name = wkl_p_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(wkl_p_name != nullptr);
+                wkl_p_name->setText(wkl_other);
+                static_cast<QDialog*>(wkl_p_dialog)->done(QDialog::Accepted);
             });
             Control<QPushButton>(lk_p_sub, 1047)->click();
             QCOMPARE(Control<QLineEdit>(lk_p_sub, 1041)->text(), wkl_other);
