@@ -141,7 +141,18 @@ std::unique_ptr<Launcher> Make_launcher(const Run_services& lk_services, int lk_
             std::make_unique<Headless_launcher>(lk_services.m_p_out != nullptr ? *lk_services.m_p_out : std::cout);
     }
     wkl_launcher->Set_converter(Make_document_converter(Converter_options{lk_code_char_input, ""}));
-    if (lk_services.m_stand_in) wkl_launcher->Set_stand_in(lk_services.m_stand_in);
+    if (lk_services.m_stand_in) {
+        // The workbook of a large run takes a while to make: it gets its own line on the progress, so the
+        // time it takes is not counted to the dictionary.
+        wkl_launcher->Set_stand_in([wkl_stand_in = lk_services.m_stand_in,
+                                    wkl_p_progress = lk_services.m_p_progress](const std::string& lk_name_workbook) {
+            if (wkl_p_progress != nullptr) {
+                if (lk_name_workbook == "作成Zelmora表V04.xlsm"_sj) wkl_p_progress->Post_caption("結果ブック作成"_sj);
+                if (lk_name_workbook == "作成履歴文書V04.xlsm"_sj) wkl_p_progress->Post_caption("履歴ブック作成"_sj);
+            }
+            return wkl_stand_in(lk_name_workbook);
+        });
+    }
     if (!lk_services.m_before_output) return wkl_launcher;
     return std::make_unique<Announcing_launcher>(std::move(wkl_launcher), lk_services.m_before_output);
 }

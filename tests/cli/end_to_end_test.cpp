@@ -196,6 +196,10 @@ TEST_F(EndToEndTest, FailedRunsLeaveSettingsAndDictionariesAlone) {
 // and leaves them as they are.
 TEST_F(EndToEndTest, RunEndsWithTheWorkbookOfItsLists) {
     EXPECT_THAT(m_first.m_out, HasSubstr("written: TavrikResult.xlsx\n"));
+    // Making the workbook is a progress line of its own after the dictionary's.
+    const std::size_t wkl_at_dictionary = m_first.m_err.find("第七段階 (Dictionary出力)");
+    ASSERT_NE(wkl_at_dictionary, std::string::npos) << m_first.m_err;
+    EXPECT_NE(m_first.m_err.find("結果ブック作成", wkl_at_dictionary), std::string::npos) << m_first.m_err;
     const testing::Xlsx_book wkl_book(m_work / "TavrikResult.xlsx");
     EXPECT_THAT(wkl_book.Sheet_names(), ::testing::ElementsAre("概要", "文字", "文字列", "ゆれ", "履歴"));
     // One row per listed string, under the heading row.
