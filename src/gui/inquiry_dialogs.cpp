@@ -18,8 +18,15 @@
 namespace tavrik {
 namespace {
 
+// A label taken as it is written: "<検索結果>" would otherwise read as markup and lose its blanks.
+QLabel* Make_caption(QWidget* lk_p_parent, const QString& lk_text) {
+    auto* wkl_p_label = new QLabel(lk_text, lk_p_parent);
+    wkl_p_label->setTextFormat(Qt::PlainText);
+    return wkl_p_label;
+}
+
 QLabel* Make_caption(QWidget* lk_p_parent, const char* lk_text_utf8) {
-    return new QLabel(Text_utf8(lk_text_utf8), lk_p_parent);
+    return Make_caption(lk_p_parent, Text_utf8(lk_text_utf8));
 }
 
 // The lists' numbers stand in columns under their header only in a fixed-pitch font.
@@ -160,8 +167,10 @@ void CInquiry::Build_controls() {
         m_p_labels_cumulative[wkl_i]->setVisible(m_search.Sw_cumulative());
         m_p_values[wkl_i * 3]->setVisible(m_search.Sw_cumulative());
     }
-    m_p_key_count = Make_button(this, 1127, "照会文字列CNT文章毎　表示");
-    wkl_p_layout->addLayout(Make_row({m_p_key_count, Star(1142, "57")}));
+    QPushButton* wkl_p_key_count = Make_button(this, 1127, "照会文字列CNT文章毎　表示");
+    m_p_key_count[0] = wkl_p_key_count;
+    m_p_key_count[1] = Star(1142, "57");
+    wkl_p_layout->addLayout(Make_row({m_p_key_count[0], m_p_key_count[1]}));
 
     // The two lists side by side.
     auto* wkl_p_lists = new QGridLayout;
@@ -172,10 +181,17 @@ void CInquiry::Build_controls() {
     m_p_list_ganyu = Make_list(this, 1114);
     QPushButton* wkl_p_memo_hasei = Make_button(this, 1117, "メモ帳");
     QPushButton* wkl_p_memo_ganyu = Make_button(this, 1116, "メモ帳");
-    m_p_hasei_count = Make_button(this, 1123, "派生文字列CNT文章毎　表示");
-    m_p_ganyu_count = Make_button(this, 1124, "含有文字列CNT文章毎　表示");
-    m_p_link[0] = Make_button(this, 1132, "文字列 Link Prev");
-    m_p_link[1] = Make_button(this, 1133, "文字列 Link Next");
+    QPushButton* wkl_p_hasei_count = Make_button(this, 1123, "派生文字列CNT文章毎　表示");
+    QPushButton* wkl_p_ganyu_count = Make_button(this, 1124, "含有文字列CNT文章毎　表示");
+    QPushButton* wkl_p_link_prev = Make_button(this, 1132, "文字列 Link Prev");
+    QPushButton* wkl_p_link_next = Make_button(this, 1133, "文字列 Link Next");
+    m_p_hasei_count[0] = wkl_p_hasei_count;
+    m_p_hasei_count[1] = Star(1028, "39");
+    m_p_ganyu_count[0] = wkl_p_ganyu_count;
+    m_p_ganyu_count[1] = Star(1029, "40");
+    m_p_link[0] = wkl_p_link_prev;
+    m_p_link[1] = wkl_p_link_next;
+    m_p_link[2] = Star(1030, "49");
     wkl_p_lists->addLayout(Make_row({Make_caption(this, "派生文字列"), Star(1150, "60")}), 0, 0);
     wkl_p_lists->addLayout(Make_row({Make_caption(this, "含有文字列"), Star(1151, "61")}), 0, 1);
     wkl_p_lists->addWidget(m_p_header_hasei, 1, 0);
@@ -183,16 +199,16 @@ void CInquiry::Build_controls() {
     wkl_p_lists->addWidget(m_p_list_hasei, 2, 0);
     wkl_p_lists->addWidget(m_p_list_ganyu, 2, 1);
     wkl_p_lists->setRowStretch(2, 1);
-    wkl_p_lists->addLayout(Make_row({wkl_p_memo_hasei, Star(1027, "38"), m_p_hasei_count, Star(1028, "39")}),
-                           3, 0);
-    wkl_p_lists->addLayout(Make_row({wkl_p_memo_ganyu, Star(1026, "37"), m_p_ganyu_count, Star(1029, "40")}),
-                           3, 1);
-    wkl_p_lists->addLayout(Make_row({m_p_link[0], m_p_link[1], Star(1030, "49")}), 4, 1);
-    for (QPushButton* wkl_p_button :
-         {m_p_key_count, m_p_hasei_count, m_p_ganyu_count, m_p_link[0], m_p_link[1]}) {
-        Keep_room_when_hidden(wkl_p_button);
-        wkl_p_button->hide();
+    wkl_p_lists->addLayout(
+        Make_row({wkl_p_memo_hasei, Star(1027, "38"), m_p_hasei_count[0], m_p_hasei_count[1]}), 3, 0);
+    wkl_p_lists->addLayout(
+        Make_row({wkl_p_memo_ganyu, Star(1026, "37"), m_p_ganyu_count[0], m_p_ganyu_count[1]}), 3, 1);
+    wkl_p_lists->addLayout(Make_row({m_p_link[0], m_p_link[1], m_p_link[2]}), 4, 1);
+    for (QWidget* const* wkl_p_group : {m_p_key_count, m_p_hasei_count, m_p_ganyu_count}) {
+        for (int wkl_i = 0; wkl_i < 2; ++wkl_i) Keep_room_when_hidden(wkl_p_group[wkl_i]);
     }
+    for (QWidget* wkl_p_widget : m_p_link) Keep_room_when_hidden(wkl_p_widget);
+    Show_buttons();
     Add_back_button(this, wkl_p_layout);
 
     connect(wkl_p_search, &QPushButton::clicked, this, &CInquiry::On_search);
@@ -200,20 +216,20 @@ void CInquiry::Build_controls() {
     connect(m_p_join_count, &QLineEdit::textEdited, this, &CInquiry::On_join_count_edited);
     connect(wkl_p_memo_hasei, &QPushButton::clicked, this, [this] { m_search.Write_hasei(); });
     connect(wkl_p_memo_ganyu, &QPushButton::clicked, this, [this] { m_search.Write_ganyu(); });
-    connect(m_p_hasei_count, &QPushButton::clicked, this, [this] {
+    connect(wkl_p_hasei_count, &QPushButton::clicked, this, [this] {
         if (const Int5_CString* wkl_p = Selected(m_p_list_hasei, m_search.m_list_hasei, kText_select_hasei)) {
             Open_counts(*wkl_p);
         }
     });
-    connect(m_p_ganyu_count, &QPushButton::clicked, this, [this] {
+    connect(wkl_p_ganyu_count, &QPushButton::clicked, this, [this] {
         if (const Int5_CString* wkl_p = Selected(m_p_list_ganyu, m_search.m_list_ganyu, kText_select_ganyu)) {
             Open_counts(*wkl_p);
         }
     });
-    connect(m_p_key_count, &QPushButton::clicked, this,
+    connect(wkl_p_key_count, &QPushButton::clicked, this,
             [this] { Open_counts(Make_word_record(m_source.m_tables, m_search.m_no_word, m_search.m_key)); });
-    connect(m_p_link[0], &QPushButton::clicked, this, [this] { Open_link(kLink_prev); });
-    connect(m_p_link[1], &QPushButton::clicked, this, [this] { Open_link(kLink_next); });
+    connect(wkl_p_link_prev, &QPushButton::clicked, this, [this] { Open_link(kLink_prev); });
+    connect(wkl_p_link_next, &QPushButton::clicked, this, [this] { Open_link(kLink_next); });
     resize(1000, 720);
 }
 
@@ -252,10 +268,17 @@ void CInquiry::Show_results() {
     Fill_list(m_p_list_hasei, wkl_search.Lines_hasei());
     Fill_list(m_p_list_ganyu, wkl_search.Lines_ganyu());
     m_p_replace->setChecked(wkl_search.m_sw_replace == 1);
-    m_p_key_count->setVisible(wkl_search.Sw_show_key_count());
-    m_p_hasei_count->setVisible(wkl_search.Sw_show_hasei_count());
-    m_p_ganyu_count->setVisible(wkl_search.Sw_show_ganyu_count());
-    for (QPushButton* wkl_p_link : m_p_link) wkl_p_link->setVisible(wkl_search.Sw_show_link());
+    Show_buttons();
+}
+
+void CInquiry::Show_buttons() {
+    const std::pair<QWidget* const*, bool> wkl_groups[] = {{m_p_key_count, m_search.Sw_show_key_count()},
+                                                           {m_p_hasei_count, m_search.Sw_show_hasei_count()},
+                                                           {m_p_ganyu_count, m_search.Sw_show_ganyu_count()}};
+    for (const auto& [wkl_p_group, wkl_sw_shown] : wkl_groups) {
+        for (int wkl_i = 0; wkl_i < 2; ++wkl_i) wkl_p_group[wkl_i]->setVisible(wkl_sw_shown);
+    }
+    for (QWidget* wkl_p_widget : m_p_link) wkl_p_widget->setVisible(m_search.Sw_show_link());
 }
 
 const Int5_CString* CInquiry::Selected(const QListWidget* lk_p_list,
@@ -304,7 +327,7 @@ CInquiry_2::CInquiry_2(const Inquiry_source& lk_source, const Int5_CString& lk_r
     wkl_p_grid->addLayout(Make_row({wkl_p_frequency, Make_caption(this, "表示ファイル数"), wkl_p_cnt_files}),
                           1, 1);
 
-    QLabel* wkl_p_header = new QLabel(Text_of(Document_counts::Header()), this);
+    QLabel* wkl_p_header = Make_caption(this, Text_of(Document_counts::Header()));
     Use_fixed_pitch(wkl_p_header);
     wkl_p_layout->addLayout(Make_row({wkl_p_header, Make_star(this, 1132, "45", lk_p_help_list)}));
     m_p_list = Make_list(this, 1129);

@@ -40,6 +40,8 @@ private:
     void On_join_count_edited(const QString& lk_text);
     // The values, headers, lists and buttons of the last search onto the controls.
     void Show_results();
+    // Buttons 1127, 1123, 1124, 1132 and 1133 with their ★, shown when they have something to act on.
+    void Show_buttons();
     // The selected record of a list, or null after the list's message.
     const Int5_CString* Selected(const QListWidget* lk_p_list, const std::vector<Int5_CString>& lk_records,
                                  const char* lk_message_utf8);
@@ -50,19 +52,20 @@ private:
     String_search m_search;
     const Help_list* m_p_help_list;
 
-    QLineEdit* m_p_key = nullptr;            // 1103
-    QLineEdit* m_p_values[7] = {};           // 1104 to 1110
-    QLabel* m_p_labels_cumulative[2] = {};   // beside 1104 and 1107
-    QLineEdit* m_p_join_count = nullptr;     // 1144
-    QCheckBox* m_p_replace = nullptr;        // 1145
-    QLineEdit* m_p_header_hasei = nullptr;   // 1121
-    QLineEdit* m_p_header_ganyu = nullptr;   // 1119
-    QListWidget* m_p_list_hasei = nullptr;   // 1115
-    QListWidget* m_p_list_ganyu = nullptr;   // 1114
-    QPushButton* m_p_key_count = nullptr;    // 1127
-    QPushButton* m_p_hasei_count = nullptr;  // 1123
-    QPushButton* m_p_ganyu_count = nullptr;  // 1124
-    QPushButton* m_p_link[2] = {};           // 1132 previous, 1133 next
+    QLineEdit* m_p_key = nullptr;           // 1103
+    QLineEdit* m_p_values[7] = {};          // 1104 to 1110
+    QLabel* m_p_labels_cumulative[2] = {};  // beside 1104 and 1107
+    QLineEdit* m_p_join_count = nullptr;    // 1144
+    QCheckBox* m_p_replace = nullptr;       // 1145
+    QLineEdit* m_p_header_hasei = nullptr;  // 1121
+    QLineEdit* m_p_header_ganyu = nullptr;  // 1119
+    QListWidget* m_p_list_hasei = nullptr;  // 1115
+    QListWidget* m_p_list_ganyu = nullptr;  // 1114
+    // The buttons shown only with something to act on, each with its ★.
+    QWidget* m_p_key_count[2] = {};    // 1127
+    QWidget* m_p_hasei_count[2] = {};  // 1123
+    QWidget* m_p_ganyu_count[2] = {};  // 1124
+    QWidget* m_p_link[3] = {};         // 1132 previous, 1133 next, their ★
 };
 
 // The per-document count screen: the documents a word occurs in, most frequent first, and the hand-over

@@ -31,6 +31,8 @@ QString Text_utf16(std::u16string_view lk_text) {
 
 QLabel* Make_value(QWidget* lk_p_parent, const QString& lk_text, const char* lk_name) {
     auto* wkl_p_label = new QLabel(lk_text, lk_p_parent);
+    // A name or key is shown as it is, never as markup.
+    wkl_p_label->setTextFormat(Qt::PlainText);
     wkl_p_label->setObjectName(QString::fromUtf8(lk_name));
     wkl_p_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return wkl_p_label;

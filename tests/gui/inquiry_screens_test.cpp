@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -350,6 +351,12 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1105)->text(), QStringLiteral("17"));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1149)->text(), QStringLiteral("2"));
         QCOMPARE(Items(Control<QListWidget>(&wkl_screen, 1129)), Qs({"(  12) b.txt", "(   5) a.txt"}));
+        // Captions are shown as written: one starting with "<" is no markup that would lose its blanks.
+        const QList<QLabel*> wkl_labels = wkl_screen.findChildren<QLabel*>();
+        QVERIFY(std::any_of(wkl_labels.begin(), wkl_labels.end(), [](const QLabel* lk_p_label) {
+            return lk_p_label->text() == Q("<検索結果>     　頻度累計") &&
+                   lk_p_label->textFormat() == Qt::PlainText;
+        }));
     }
 
     void openingADocumentHandsItOverToTheScanWorkbook_data() {
