@@ -136,10 +136,11 @@ void CInquiry::Build_controls() {
     m_p_join_count->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), m_p_join_count));
     m_p_join_count->setText(QString::number(wkl_values.m_limit_display_string_kugiri));
-    wkl_p_top->addLayout(
-        Make_row({m_p_replace, Star(1146, "58"), Make_caption(this, "  含有文字列　結合表示数 :"),
-                  m_p_join_count, Star(1147, "59")}),
-        2, 1, 1, 3);
+    QHBoxLayout* wkl_p_options =
+        Make_row({m_p_replace, Star(1146, "58"), Make_caption(this, "含有文字列　結合表示数 :"),
+                  m_p_join_count, Star(1147, "59")});
+    wkl_p_options->insertSpacing(2, 24);
+    wkl_p_top->addLayout(wkl_p_options, 2, 1, 1, 3);
 
     // The key's values.
     auto* wkl_p_values = new QGridLayout;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -351,12 +350,6 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1105)->text(), QStringLiteral("17"));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1149)->text(), QStringLiteral("2"));
         QCOMPARE(Items(Control<QListWidget>(&wkl_screen, 1129)), Qs({"(  12) b.txt", "(   5) a.txt"}));
-        // Captions are shown as written: one starting with "<" is no markup that would lose its blanks.
-        const QList<QLabel*> wkl_labels = wkl_screen.findChildren<QLabel*>();
-        QVERIFY(std::any_of(wkl_labels.begin(), wkl_labels.end(), [](const QLabel* lk_p_label) {
-            return lk_p_label->text() == Q("<検索結果>     　頻度累計") &&
-                   lk_p_label->textFormat() == Qt::PlainText;
-        }));
     }
 
     void openingADocumentHandsItOverToTheScanWorkbook_data() {
@@ -466,8 +459,9 @@ private slots:
         std::string wkl_text = "前のブレーキ\n後ろのブレーキ。\n";
         for (int wkl_i = 0; wkl_i < 200; ++wkl_i) wkl_text += "行\n";
         wkl_text += "最後のブレーキ";
-        m_p_folder->Write("doc.txt", wkl_text);
-        Write_scan_data(Scan_data{"doc.txt", 0, "ブレーキ"_sj});
+        // A name that would read as markup.
+        m_p_folder->Write("<i>doc.txt", wkl_text);
+        Write_scan_data(Scan_data{"<i>doc.txt", 0, "ブレーキ"_sj});
         const auto wkl_p_launcher = Make_desktop_launcher();
         wkl_p_launcher->Run_command("START ScanWord.docm");
         QVERIFY(m_starts.empty());
@@ -478,6 +472,9 @@ private slots:
         QCOMPARE(wkl_p_text->toPlainText(), QString::fromStdString(wkl_text));
         QCOMPARE(wkl_p_text->extraSelections().size(), 3);
         QCOMPARE(wkl_p_view->findChild<QLabel*>(QStringLiteral("scan_count"))->text(), QStringLiteral("3"));
+        const QLabel* const wkl_p_name = wkl_p_view->findChild<QLabel*>(QStringLiteral("scan_document"));
+        QCOMPARE(wkl_p_name->text(), QStringLiteral("<i>doc.txt"));
+        QCOMPARE(wkl_p_name->textFormat(), Qt::PlainText);
         QCOMPARE(wkl_p_list->count(), 3);
         QCOMPARE(wkl_p_list->item(0)->text(),
                  Q("(行     1) 前の【ブレーキ】↵後ろのブレーキ。↵行↵行↵行↵行↵行↵行↵行↵行↵行↵行↵"));
