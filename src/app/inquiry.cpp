@@ -366,8 +366,9 @@ int Document_counts::Open_scan(std::size_t lk_index) const {
         Show_topmost_message(" 検索Keyに改行文字がある為、改行文字以前の文字列をKeyとします");
     }
     Write_scan_data(wkl_data);
-    Get_platform().m_p_launcher->Run_command(wkl_kind == kKind_excel ? "START ScanExcel.xlsm"
-                                                                     : "START ScanWord.docm");
+    const char* const wkl_workbook =
+        wkl_kind == kKind_excel ? kName_workbook_scan_excel : kName_workbook_scan_word;
+    Get_platform().m_p_launcher->Run_command(std::string("START ") + wkl_workbook);
     return 2;
 }
 

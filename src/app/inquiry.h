@@ -51,6 +51,9 @@ inline constexpr const char* kName_file_hasei = "WordHaseiList.txt";
 inline constexpr const char* kName_file_ganyu = "WordGanyuList.txt";
 inline constexpr const char* kName_file_link = "WordLinkList.txt";
 inline constexpr const char* kName_file_scan_data = "ScanExcelWordData.txt";
+// The scan workbooks the per-document count screen starts: Excel documents the second, every other the first.
+inline constexpr const char* kName_workbook_scan_word = "ScanWord.docm";
+inline constexpr const char* kName_workbook_scan_excel = "ScanExcel.xlsm";
 
 // The line both lists get when the bind frequency limit is not 1.
 const std::string& Text_line_not_shown();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <iostream>
 
+#include "gui/scan_view.h"
 #include "gui/tavrik_dlg.h"
 #include "platform/folder_lock.h"
 #include "platform/launcher.h"
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     tavrik::Desktop_launcher wkl_launcher;
-    // The manual (説明書) and the workbooks a run launches: Tavrik's own when none is in the folder.
-    wkl_launcher.Set_stand_in(tavrik::Make_workbook_stand_in());
     const tavrik::Scoped_platform wkl_platform(tavrik::Platform{nullptr, nullptr, &wkl_launcher, nullptr});
     tavrik::CTavrikDlg wkl_screen;
     wkl_screen.Set_workbook_stand_in(tavrik::Make_workbook_stand_in());
+    // Tavrik's own stand-ins when no workbook is in the folder: the manual (説明書), and the scan view for
+    // the scan workbooks, which reads text documents in the main screen's input code.
+    wkl_launcher.Set_stand_in(tavrik::Make_desktop_stand_in(
+        tavrik::Make_workbook_stand_in(), [&wkl_screen] { return wkl_screen.Settings().m_sw_sjis_uni_in; }));
     wkl_screen.exec();
     return 0;
 }

@@ -47,6 +47,12 @@ QLineEdit* Make_edit(QWidget* lk_p_parent, int lk_no_control, bool lk_sw_read_on
     return Name_control(wkl_p_edit, lk_no_control);
 }
 
+void Keep_room_when_hidden(QWidget* lk_p_widget) {
+    QSizePolicy wkl_policy = lk_p_widget->sizePolicy();
+    wkl_policy.setRetainSizeWhenHidden(true);
+    lk_p_widget->setSizePolicy(wkl_policy);
+}
+
 QPushButton* Make_star(QWidget* lk_p_parent, int lk_no_control, const char* lk_no_help,
                        const Help_list* lk_p_list) {
     QPushButton* wkl_p_star = Make_button(lk_p_parent, lk_no_control, "★");

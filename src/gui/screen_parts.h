@@ -30,6 +30,9 @@ QPushButton* Make_button(QWidget* lk_p_parent, int lk_no_control, const char* lk
 QRadioButton* Make_radio(QWidget* lk_p_parent, int lk_no_control, const char* lk_caption_utf8);
 QLineEdit* Make_edit(QWidget* lk_p_parent, int lk_no_control, bool lk_sw_read_only = false);
 
+// A hidden control keeps its room, so the layout does not jump when it is shown or hidden.
+void Keep_room_when_hidden(QWidget* lk_p_widget);
+
 // A "★" button that shows help number lk_no_help of *lk_p_list.
 QPushButton* Make_star(QWidget* lk_p_parent, int lk_no_control, const char* lk_no_help,
                        const Help_list* lk_p_list);

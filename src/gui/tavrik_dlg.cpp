@@ -20,6 +20,7 @@
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "gui/env_dialogs.h"
+#include "gui/inquiry_dialogs.h"
 #include "gui/screen_parts.h"
 #include "platform/code_page.h"
 
@@ -41,13 +42,6 @@ QHBoxLayout* Make_row(std::initializer_list<QWidget*> lk_widgets, bool lk_sw_str
     for (QWidget* wkl_p_widget : lk_widgets) wkl_p_row->addWidget(wkl_p_widget);
     if (lk_sw_stretch) wkl_p_row->addStretch(1);
     return wkl_p_row;
-}
-
-// A hidden control keeps its room, so the grid does not jump when a group is shown or hidden.
-void Keep_room_when_hidden(QWidget* lk_p_widget) {
-    QSizePolicy wkl_policy = lk_p_widget->sizePolicy();
-    wkl_policy.setRetainSizeWhenHidden(true);
-    lk_p_widget->setSizePolicy(wkl_policy);
 }
 
 QLabel* Make_section(QWidget* lk_p_parent, const char* lk_text_utf8) {
@@ -264,8 +258,7 @@ void CTavrikDlg::Build_controls() {
     wkl_p_layout->addWidget(Make_label(this, "★印をクリックすると左側の項目説明画面を表示"));
     connect(wkl_p_process, &QPushButton::clicked, this, [this] { Start_request(Request_kind::kProcess); });
     connect(wkl_p_read, &QPushButton::clicked, this, [this] { Start_request(Request_kind::kRead_dictionary); });
-    connect(m_p_search, &QPushButton::clicked, this,
-            [] { Show_plain_message("文字列検索画面は、この版ではまだ使えません。"); });
+    connect(m_p_search, &QPushButton::clicked, this, &CTavrikDlg::Open_inquiry);
     connect(wkl_p_manual, &QPushButton::clicked, this, [] { Run_launcher_command("start 説明書ZelmoraV04.xlsx"_sj); });
     connect(wkl_p_exit_button, &QPushButton::clicked, this, &CTavrikDlg::Exit_command);
 
@@ -439,6 +432,16 @@ void CTavrikDlg::Open_env_dialog2() {
     wkl_dialog.Copy_in(m_settings);
     wkl_dialog.Init_dialog();
     if (wkl_dialog.exec() == QDialog::Accepted) wkl_dialog.Copy_out(m_settings);
+}
+
+void CTavrikDlg::Open_inquiry() {
+    const No_Char_Control* const wkl_p_run = m_host.Last_run();
+    if (wkl_p_run == nullptr) return;
+    CInquiry wkl_dialog(Make_inquiry_source(*wkl_p_run), Make_inquiry_values(m_settings), &m_list_help, this);
+    // The join count typed there is kept, and written to ini.ini at the end.
+    if (wkl_dialog.exec() == QDialog::Accepted) {
+        m_settings.m_limit_display_string_kugiri = wkl_dialog.Join_count();
+    }
 }
 
 void CTavrikDlg::Show_about() {

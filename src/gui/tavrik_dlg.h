@@ -71,6 +71,8 @@ private:
     void On_progress_closed();
     void Open_env_dialog();
     void Open_env_dialog2();
+    // Button 1102: the string search screen over the last run's tables.
+    void Open_inquiry();
     void Show_about();
     void Pick_input_file();
     void Pick_input_folder();

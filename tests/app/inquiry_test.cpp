@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bind/frequencies.h"
-#include "engine/bind/kugirikan.h"
-#include "engine/bind/links.h"
 #include "engine/bound_state.h"
 #include "platform/code_page.h"
+#include "support/inquiry_tables.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -34,35 +32,17 @@ std::vector<std::string> Sj(std::initializer_list<const char*> lk_lines) {
     return wkl_lines;
 }
 
-// The tables a run over small documents leaves, bound by hand (Bound_state): the words of each document
-// are separated by blanks, a word of several characters being the string bound at its place. Then what
-// the run does after the bind: runs between delimiters up to three words, exclusive frequencies and
-// contained strings (bind limit 1), the link lists.
+// The tables a run over small documents leaves (Read_bound_documents), and the values of the main screen.
 class InquiryTest : public ::testing::Test {
 protected:
     InquiryTest() : m_in_folder(m_folder.Path()) {}
 
     void Read(const std::vector<std::u16string>& lk_documents) {
-        int wkl_no_file = 0;
-        for (const std::u16string& wkl_words : lk_documents) {
-            m_state.Append_words(wkl_no_file, wkl_words);
-            wkl_no_file += 1000;
-        }
-        ASSERT_EQ(Bind_Word_Kugirikan(m_state.m_stream, 3, m_state.m_tables), 2);
-        Set_hindo_konkai_2(m_state.m_stream, m_state.m_tables);
-        Set_word_ganyu(m_state.m_stream, m_state.m_tables, 1);
-        Make_Link_Pointer_List(m_state.m_tables);
+        ASSERT_EQ(testing::Read_bound_documents(m_state, lk_documents), 2);
     }
 
     Inquiry_values Values(int lk_sw_out_kind = 1, int lk_join = 1, int lk_limit_bind = 1) const {
-        Inquiry_values wkl_values;
-        wkl_values.m_name_target = "dic.dat";
-        wkl_values.m_sw_out_kind = lk_sw_out_kind;
-        wkl_values.m_limit_bind_string_kugiri = 3;
-        wkl_values.m_limit_display_string_kugiri = lk_join;
-        wkl_values.m_replace_char = "*";
-        wkl_values.m_limit_bind = lk_limit_bind;
-        return wkl_values;
+        return testing::Make_test_values(lk_sw_out_kind, lk_join, lk_limit_bind);
     }
 
     std::vector<std::string> Messages() const {

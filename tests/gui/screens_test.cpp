@@ -2,12 +2,11 @@
 // made by `tavrik init`.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -24,10 +23,13 @@
 #include <sstream>
 
 #include "app/help.h"
+#include "app/inquiry.h"
 #include "cli/init_command.h"
 #include "engine/progress.h"
 #include "gui/env_dialogs.h"
 #include "gui/progress_window.h"
+#include "gui/scan_view.h"
+#include "gui/screen_driver.h"
 #include "gui/tavrik_dlg.h"
 #include "platform/code_page.h"
 #include "platform/launcher.h"
@@ -57,45 +59,6 @@ void Set_ini_key(const std::string& lk_key, const std::string& lk_value) {
     const std::size_t wkl_end = wkl_ini.find("\r\n", wkl_at + 2);
     wkl_ini.replace(wkl_at + 2, wkl_end - wkl_at - 2, lk_key + "=" + lk_value);
     Write_file("ini.ini", wkl_ini);
-}
-
-// Calls lk_then once the modal screen named lk_name is open (a picker or a sub-screen may take a while
-// to come up, and the screen that opens it is modal too).
-// A screen that never comes up ends the test with its name instead of leaving it waiting for good.
-void When_modal(const char* lk_name, std::function<void(QWidget*)> lk_then) {
-    auto* wkl_p_poll = new QTimer(qApp);
-    const QString wkl_name = QString::fromUtf8(lk_name);
-    auto wkl_p_waited = std::make_shared<QElapsedTimer>();
-    wkl_p_waited->start();
-    QObject::connect(wkl_p_poll, &QTimer::timeout, qApp,
-                     [wkl_p_poll, wkl_name, wkl_p_waited, lk_then = std::move(lk_then)] {
-        QWidget* wkl_p_modal = QApplication::activeModalWidget();
-        if (wkl_p_modal == nullptr || wkl_p_modal->objectName() != wkl_name) {
-            if (wkl_p_waited->elapsed() > 60000) {
-                qFatal("the modal screen %s did not come up (the one open is %s)", qPrintable(wkl_name),
-                       wkl_p_modal == nullptr ? "none" : qPrintable(wkl_p_modal->objectName()));
-            }
-            return;
-        }
-        wkl_p_poll->stop();
-        wkl_p_poll->deleteLater();
-        const QPointer<QWidget> wkl_p_guard(wkl_p_modal);
-        lk_then(wkl_p_modal);
-        // A check that failed inside lk_then returned before the screen was closed: close it, so the test
-        // reports the failure instead of waiting on the screen.
-        if (auto* wkl_p_dialog = qobject_cast<QDialog*>(wkl_p_guard.data());
-            wkl_p_dialog != nullptr && wkl_p_dialog->isVisible() && QTest::currentTestFailed()) {
-            wkl_p_dialog->reject();
-        }
-    });
-    wkl_p_poll->start(20);
-}
-
-template <class Widget>
-Widget* Control(QObject* lk_p_screen, int lk_no) {
-    auto* wkl_p_widget = lk_p_screen->findChild<Widget*>(QStringLiteral("ctl%1").arg(lk_no));
-    if (wkl_p_widget == nullptr) qFatal("no control %d", lk_no);
-    return wkl_p_widget;
 }
 
 }  // namespace
@@ -420,7 +383,7 @@ private slots:
         QVERIFY(Read_file("Log101.txt").find("DefInhibit.txt") != std::string::npos);
     }
 
-    void aCompleteRunShowsTheSearchButton() {
+    void aCompleteRunLeadsThroughTheSearchToTheScanView() {
         for (const auto& wkl_entry : fs::directory_iterator(fs::path(TAVRIK_SOURCE_DIR) / "samples")) {
             if (wkl_entry.path().extension() == ".txt") {
                 fs::copy_file(wkl_entry.path(), fs::path("documents") / wkl_entry.path().filename());
@@ -455,9 +418,49 @@ private slots:
         QVERIFY(wkl_p_screen->Progress_window().Timer_stopped());
         QVERIFY(wkl_p_screen->Host().Last_run() != nullptr);
 
-        // Until the search screen exists its button says so.
+        // On to the inquiry: the key's documents, the one it occurs in most in the scan view, as the desktop
+        // opens it when no scan workbook is in the folder.
+        Desktop_launcher wkl_desktop(
+            [](const std::string&, const std::vector<std::string>&) { return true; });
+        wkl_desktop.Set_stand_in(
+            Make_desktop_stand_in(nullptr, [&] { return wkl_p_screen->Settings().m_sw_sjis_uni_in; }));
+        const Scoped_platform wkl_desktop_platform(Platform{nullptr, nullptr, &wkl_desktop, nullptr});
+        const std::size_t wkl_cnt_boxes = m_boxes.size();
+        QStringList wkl_documents;
+        std::vector<Scan_hit> wkl_hits;
+        When_modal("dlg145", [&](QWidget* lk_p_search) {
+            Control<QLineEdit>(lk_p_search, 1103)->setText(QString::fromUtf8("ブレーキ"));
+            Control<QPushButton>(lk_p_search, 1112)->click();
+            QCOMPARE(Control<QLineEdit>(lk_p_search, 1106)->text(), QStringLiteral("4"));
+            When_modal("dlg147", [&](QWidget* lk_p_counts) {
+                QListWidget* const wkl_p_list = Control<QListWidget>(lk_p_counts, 1129);
+                for (int wkl_i = 0; wkl_i < wkl_p_list->count(); ++wkl_i) {
+                    wkl_documents << wkl_p_list->item(wkl_i)->text();
+                }
+                wkl_p_list->setCurrentRow(0);
+                Control<QPushButton>(lk_p_counts, 1130)->click();
+                // The view is a window of the count screen, so that screen does not block it.
+                if (auto* wkl_p_view = lk_p_counts->findChild<Scan_view*>()) wkl_hits = wkl_p_view->Hits();
+                static_cast<QDialog*>(lk_p_counts)->accept();
+            });
+            Control<QPushButton>(lk_p_search, 1127)->click();
+            // The join count typed here goes back to the main screen with 戻る.
+            QLineEdit* const wkl_p_join = Control<QLineEdit>(lk_p_search, 1144);
+            wkl_p_join->selectAll();
+            QTest::keyClicks(wkl_p_join, QStringLiteral("2"));
+            Control<QPushButton>(lk_p_search, 1)->click();
+        });
         Control<QPushButton>(wkl_p_screen.get(), 1102)->click();
-        QVERIFY(m_boxes.back().m_text.find("文字列検索画面") != std::string::npos);
+        QCOMPARE(m_boxes.size(), wkl_cnt_boxes);
+        QVERIFY(!wkl_documents.isEmpty());
+        QVERIFY2(wkl_documents.front().startsWith(QStringLiteral("(  ")) &&
+                     wkl_documents.front().endsWith(QStringLiteral("brakes.txt")),
+                 qPrintable(wkl_documents.join(u'|')));
+        QCOMPARE(Read_file(kName_file_scan_data).substr(Read_file(kName_file_scan_data).find("\r\n")),
+                 "\r\n0000\r\n" + Utf8_to_cp932("ブレーキ") + "\r\n");
+        // Every occurrence the run counted in that document is in the view.
+        QCOMPARE(QString::number(wkl_hits.size()), wkl_documents.front().mid(1, 4).trimmed());
+        QCOMPARE(wkl_p_screen->Settings().m_limit_display_string_kugiri, 2);
     }
 };
 
