@@ -10,6 +10,7 @@
 #include "foundation/file_names.h"
 #include "foundation/format.h"
 #include "foundation/text_file.h"
+#include "foundation/word_numbers.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
@@ -17,9 +18,9 @@
 namespace tavrik {
 namespace {
 
-// Keys of the between-delimiters table lie below -100000; every other key names a word.
+// Keys of the between-delimiters table lie below -kKey_offset_between; every other key names a word.
 bool Is_word(int lk_no_key) {
-    return lk_no_key > -100000;
+    return lk_no_key > -kKey_offset_between;
 }
 
 // One mark per word of the character and string tables: a bit each, cleared at once, where a hash set

@@ -6,6 +6,7 @@
 
 #include "app/requests.h"
 #include "converter/document_converter.h"
+#include "engine/checks/yure.h"
 #include "engine/model/defines.h"
 #include "engine/no_char_control.h"
 #include "foundation/run_log.h"
@@ -122,6 +123,7 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
         lk_result.m_cnt_rule_hits =
             Count_rule_hits(*wkl_tables.m_p_table_Link_1_Word) + Count_rule_hits(*wkl_tables.m_p_table_Link_2_Word);
         lk_result.m_cnt_variant_pairs = static_cast<std::size_t>(lk_run.m_list_yure.m_cnt_element);
+        lk_result.m_note_variant_pairs = Yure_explosion_note(lk_result.m_cnt_variant_pairs);
         lk_result.m_lists_written = {"WordInputListA.txt", "WordBasisListA.txt", "WordExtListA.txt",
                                      "WordListOutA.txt",   "WordYure.txt",       "WordHistoryA.txt"};
     } else {

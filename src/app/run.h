@@ -83,6 +83,7 @@ struct Run_result {
     bool m_sw_checked = false;      // the checks and the full lists ran (output name not DUMMY)
     std::size_t m_cnt_rule_hits = 0;      // strings that hit a proofreading rule
     std::size_t m_cnt_variant_pairs = 0;  // pairs of WordYure.txt
+    std::string m_note_variant_pairs;     // UTF-8 lines that suggest a larger limit when the pairs are too many
     std::vector<std::string> m_lists_written;
     std::string m_name_dictionary;          // the dictionary named when the run began
     std::string m_name_dictionary_written;  // empty when none was written

@@ -15,7 +15,6 @@
 #include "app/inquiry.h"
 #include "app/run.h"
 #include "app/settings_file.h"
-#include "engine/no_char_control.h"
 #include "foundation/codes.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
@@ -240,7 +239,7 @@ int Run_search(const Inquiry_args& lk_args, const std::string& lk_key, Inquiry_s
     if (lk_session.Load_dictionary() == 1) return 1;
     Inquiry_values wkl_values = Make_inquiry_values(wkl_settings);
     wkl_values.m_limit_display_string_kugiri = wkl_join;
-    String_search wkl_search(lk_session.Run().m_tables, wkl_values);
+    String_search wkl_search(Make_inquiry_source(lk_session.Run()).m_tables, wkl_values);
     wkl_search.Search(lk_key);
     if (wkl_search.m_no_word == 0) return 1;
     if (lk_args.m_replace) wkl_search.Set_sw_replace(1);
@@ -310,7 +309,7 @@ int Run_scan(const Inquiry_args& lk_args, const std::string& lk_key, const std::
 int Run_links(const Inquiry_args& lk_args, const std::string& lk_key, Inquiry_session& lk_session,
               std::ostream& lk_out, std::ostream& lk_err) {
     if (lk_session.Load_dictionary() == 1) return 1;
-    const Word_tables& wkl_tables = lk_session.Run().m_tables;
+    const Word_tables& wkl_tables = Make_inquiry_source(lk_session.Run()).m_tables;
     const int wkl_no_word = wkl_tables.Return_no_word_from_text(To_wide(lk_key));
     if (wkl_no_word == 0) {
         Show_not_found();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/checks/yure.h"
 #include "foundation/format.h"
 
 namespace tavrik {
@@ -42,7 +41,7 @@ void Print_run_summary(const Run_result& lk_result, std::ostream& lk_out) {
     if (lk_result.m_sw_checked) {
         lk_out << "  checks:             " << lk_result.m_cnt_rule_hits << " strings hit a proofreading rule, "
                << lk_result.m_cnt_variant_pairs << " notation-variant pairs (WordYure.txt)\n";
-        lk_out << Yure_explosion_note(lk_result.m_cnt_variant_pairs);
+        lk_out << lk_result.m_note_variant_pairs;
         lk_out << "  result lists:      ";
         for (const std::string& wkl_name : lk_result.m_lists_written) lk_out << ' ' << wkl_name;
         lk_out << "\n";
