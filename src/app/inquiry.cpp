@@ -18,11 +18,6 @@
 namespace tavrik {
 namespace {
 
-// Keys of the between-delimiters table lie below -kKey_offset_between; every other key names a word.
-bool Is_word(int lk_no_key) {
-    return lk_no_key > -kKey_offset_between;
-}
-
 // One mark per word of the character and string tables: a bit each, cleared at once, where a hash set
 // would allocate per word met.
 class Word_marks {
@@ -113,7 +108,7 @@ Int5_CString Make_word_record(const Word_tables& lk_tables, int lk_no_word, std:
     wkl_record.m_int_2 = static_cast<int>(wkl_entry.m_cnt_used);
     wkl_record.m_int_3 = static_cast<int>(wkl_entry.m_cnt_add);
     // Runs of words have no exclusive frequencies.
-    if (Is_word(lk_no_word)) {
+    if (Is_key_word(lk_no_word)) {
         const auto& wkl_word = static_cast<const Link_Word_Basis&>(wkl_entry);
         wkl_record.m_int_4 = wkl_word.m_hindo_ruikei_2;
         wkl_record.m_int_5 = wkl_word.m_hindo_konkai_2;
@@ -356,7 +351,7 @@ int Document_counts::Open_scan(std::size_t lk_index) const {
         return 1;
     }
     Scan_data wkl_data{wkl_name, wkl_kind == kKind_excel ? wkl_files.Ref_no_sheet(wkl_no_file) : 0, m_key};
-    if (!Is_word(m_no_word)) {
+    if (!Is_key_word(m_no_word)) {
         const Word_tables& wkl_tables = m_source.m_tables;
         const int wkl_no_top = Return_no_word_top(*wkl_tables.Return_p_entry(m_no_word),
                                                   m_limit_bind_string_kugiri, 1, wkl_tables);
@@ -412,7 +407,7 @@ void Link_chain::Display_under_part() {
     m_candidates.clear();
     const int wkl_no_word = m_chain.back().m_int_1;
     // Only words have neighbours; a run of words is never a link's end.
-    if (wkl_no_word == 0 || !Is_word(wkl_no_word)) return;
+    if (wkl_no_word == 0 || !Is_key_word(wkl_no_word)) return;
     const Word_lists& wkl_lists = m_tables.Return_p_word(wkl_no_word)->Lists();
     const Key_list& wkl_neighbours =
         m_direction == kLink_next ? wkl_lists.m_T_list_no_word_next : wkl_lists.m_T_list_no_word_prev;
