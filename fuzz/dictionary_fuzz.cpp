@@ -23,19 +23,21 @@ using namespace tavrik::fuzz;
 // Main-screen limits: the tables get room for half of each beyond the entries read.
 constexpr int kLimit_table = 64;
 
+// The report of a damaged or truncated dictionary: it names the file read and the field.
+bool Is_damaged_report(const std::string& lk_text, const std::string& lk_name_file) {
+    return lk_text.find(" Record file is damaged or truncated :  \n File name : " + lk_name_file + " \n Item : ") !=
+           std::string::npos;
+}
+
 // Reports a damaged, truncated or outdated dictionary may cause; every other report is a fault.
-bool Is_input_report(const std::string& lk_text) {
-    return Holds_any(lk_text,
-                     {" Record file is damaged or truncated : ", " Record file is damaged : ",
-                      " Program logic error ( class name not equal ) : ",
-                      " Character_No Read_Write wkl_version_io_work エラー",
-                      " Link_1_Word Read_Write wkl_version_io_work no エラー",
-                      " Link_2_Word Read_Write wkl_version_io_work no エラー",
-                      "DictionaryのVersionは、3のみ対応。", " Int_pair Read_Write m_version_io_work エラー",
-                      " class_History Read_Write wkl_version_io_work no エラー",
-                      " class_file_bunsyou Read_Write m_version_io_work エラー",
-                      // A document pair's use counter at its limit cannot count the read.
-                      " cnt_add over flow error "});
+bool Is_input_report(const std::string& lk_text, const std::string& lk_name_file) {
+    return Is_damaged_report(lk_text, lk_name_file) ||
+           Holds_any(lk_text, {" Character_No Read_Write wkl_version_io_work エラー",
+                               " Link_1_Word Read_Write wkl_version_io_work no エラー",
+                               " Link_2_Word Read_Write wkl_version_io_work no エラー",
+                               "DictionaryのVersionは、3のみ対応。", " Int_pair Read_Write m_version_io_work エラー",
+                               " class_History Read_Write wkl_version_io_work no エラー",
+                               " class_file_bunsyou Read_Write m_version_io_work エラー"});
 }
 
 // The tables, history and document record of one run.
@@ -84,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Counters read are at least 2 higher than stored, so the copy never holds a use counter of 0.
         Write_dictionary(wkl_name_first, wkl_state.m_parts);
     } catch (const Report_stop& lk_stop) {
-        if (!Is_input_report(lk_stop.m_text)) Fail("unexpected report:", lk_stop.m_text);
+        if (!Is_input_report(lk_stop.m_text, wkl_name_in)) Fail("unexpected report:", lk_stop.m_text);
         return 0;
     }
 
@@ -94,8 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Take_back_read_uses(wkl_state.m_tables);
         Write_dictionary(wkl_name_second, wkl_state.m_parts);
     } catch (const Report_stop& lk_stop) {
-        // Two more uses can pass a counter read near its limit; anything else is a copy the reader refuses.
-        if (lk_stop.m_text.find(" cnt_add over flow error ") != std::string::npos) return 0;
+        // Two more uses can pass the limit of a pair's use counter read near it; anything else is a copy
+        // the reader refuses.
+        if (Is_damaged_report(lk_stop.m_text, wkl_name_first) &&
+            lk_stop.m_text.find("m_T_list_no_file_bunsyou m_cnt_add : ") != std::string::npos)
+            return 0;
         Fail("the dictionary written back does not read:", lk_stop.m_text);
     }
     const std::string wkl_first = Read_all(wkl_name_first);

@@ -26,9 +26,7 @@ using namespace tavrik::fuzz;
 
 // Reports a damaged or foreign file may cause; every other report is a fault of the reader.
 bool Is_input_report(const std::string& lk_text) {
-    return Holds_any(
-        lk_text, {" Record file is damaged or truncated : ",
-                  " Program logic error ( class name not equal ) : ", " TEXT open で　Read_WCHAR　使用不可"});
+    return Holds_any(lk_text, {" Record file is damaged or truncated : ", " TEXT open で　Read_WCHAR　使用不可"});
 }
 
 enum Operation : unsigned char {

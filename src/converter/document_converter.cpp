@@ -34,6 +34,15 @@ namespace fs = std::filesystem;
 constexpr int kLimit_sheet = 999;
 // More missing rows than this between two rows of a sheet come from a damaged row number.
 constexpr long long kLimit_gap_rows = 99999;
+// A sheet's own limits: a cell beyond them is not in a workbook a spreadsheet wrote.
+constexpr int kLimit_column = 16384;  // XFD
+constexpr long long kLimit_row = 1048576;
+// A part that unpacks to more than this many times its packed size and more than kLimit_bytes_part is
+// not read: a real document is never packed that tightly at that size, and reading it could take all memory.
+constexpr std::uint64_t kRatio_packed = 100;
+constexpr std::uint64_t kLimit_bytes_part = std::uint64_t{256} << 20;
+// The text of one sheet: its empty cells and rows can make far more text than the part holds.
+constexpr std::size_t kLimit_units_sheet = std::size_t{256} << 20;
 
 // ---- messages --------------------------------------------------------------------------------------
 
@@ -173,24 +182,53 @@ public:
     }
 
     // The bytes of a part (names compare without case, as package part names do); nothing when the
-    // part is missing or its data is damaged.
+    // part is missing, its data is damaged, or it unpacks out of proportion to its packed size (then
+    // Text_refused says so).
     std::optional<std::string> Read_part(const std::string& lk_name, std::string& lk_out_reason) {
-        zip_file_t* wkl_p_file = zip_fopen(m_p_zip, lk_name.c_str(), ZIP_FL_NOCASE);
+        zip_stat_t wkl_stat;
+        zip_file_t* wkl_p_file = nullptr;
+        if (zip_stat(m_p_zip, lk_name.c_str(), ZIP_FL_NOCASE, &wkl_stat) == 0)
+            wkl_p_file = zip_fopen_index(m_p_zip, wkl_stat.index, 0);
         if (wkl_p_file == nullptr) {
             lk_out_reason = "part " + lk_name + " is missing";
             return std::nullopt;
         }
+        const std::uint64_t wkl_packed = (wkl_stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? wkl_stat.comp_size : 0;
+        const std::uint64_t wkl_limit = std::max(kRatio_packed * wkl_packed, kLimit_bytes_part);
+        const std::uint64_t wkl_told = (wkl_stat.valid & ZIP_STAT_SIZE) != 0 ? wkl_stat.size : wkl_limit;
         std::string wkl_bytes;
-        char wkl_block[65536];
-        zip_int64_t wkl_got;
-        while ((wkl_got = zip_fread(wkl_p_file, wkl_block, sizeof wkl_block)) > 0) {
-            wkl_bytes.append(wkl_block, static_cast<std::size_t>(wkl_got));
+        zip_int64_t wkl_got = 0;
+        if (wkl_told <= wkl_limit) {
+            wkl_bytes.reserve(static_cast<std::size_t>(wkl_told));
+            char wkl_block[65536];
+            // A part that unpacks to more than its headers tell is not trusted any further.
+            while (wkl_bytes.size() <= wkl_told &&
+                   (wkl_got = zip_fread(wkl_p_file, wkl_block, sizeof wkl_block)) > 0) {
+                wkl_bytes.append(wkl_block, static_cast<std::size_t>(wkl_got));
+            }
         }
         if (wkl_got < 0) lk_out_reason = "part " + lk_name + ": " + zip_file_strerror(wkl_p_file);
         zip_fclose(wkl_p_file);
         if (wkl_got < 0) return std::nullopt;
+        if (wkl_bytes.size() > wkl_told) {
+            lk_out_reason = "part " + lk_name + " unpacks to more than the " + std::to_string(wkl_told) +
+                            " bytes its header tells";
+            return std::nullopt;
+        }
+        if (wkl_told > wkl_limit) {
+            m_text_refused =
+                "部品 " + lk_name + " は展開すると " + std::to_string(wkl_limit) +
+                " バイトを超え、圧縮された大きさ（" + std::to_string(wkl_packed) + " バイト）の " +
+                std::to_string(kRatio_packed) + " 倍と " + std::to_string(kLimit_bytes_part >> 20) +
+                " MB をともに超えます。壊れたファイルか、展開で記憶域を使い果たさせるファイルです。";
+            lk_out_reason = "part " + lk_name + " unpacks out of proportion";
+            return std::nullopt;
+        }
         return wkl_bytes;
     }
+
+    // Why a part was not read because of its size (UTF-8), or empty.
+    const std::string& Text_refused() const { return m_text_refused; }
 
     // A part parsed as XML.
     bool Read_xml(const std::string& lk_name, pugi::xml_document& lk_out_document,
@@ -256,6 +294,7 @@ private:
     }
 
     zip_t* m_p_zip = nullptr;
+    std::string m_text_refused;
 };
 
 // The main part of a package: the target of its officeDocument relationship.
@@ -279,43 +318,63 @@ bool Is_property(std::string_view lk_name) {
     return lk_name.ends_with("Pr") || lk_name.ends_with("PrEx") || lk_name == "tblGrid";
 }
 
-void Append_word_content(const pugi::xml_node& lk_node, std::string& lk_out);
-
-// Every row a line, its cells separated by TAB; a cell's own paragraphs stay lines.
-void Append_word_rows(const pugi::xml_node& lk_node, std::string& lk_out) {
-    for (const pugi::xml_node wkl_child : lk_node.children()) {
-        const std::string_view wkl_name = Local_name(wkl_child);
-        if (wkl_child.type() != pugi::node_element || Is_property(wkl_name)) continue;
-        if (wkl_name != "tr") {
-            Append_word_rows(wkl_child, lk_out);  // rows inside content controls
+// The text of a Word body: paragraphs end in a line feed; a table's rows become lines, their cells
+// separated by TAB, a cell's own paragraphs staying lines. The walk keeps its own stack: a document may
+// nest elements deeper than the call stack could follow.
+void Append_word_content(const pugi::xml_node& lk_body, std::string& lk_out) {
+    enum class Walk {
+        kContent,  // children as content
+        kRows,     // children as rows of a table (or what holds them)
+        kCells,    // the cells of one row
+    };
+    // What is added when a level's children are done.
+    enum class Close {
+        kNone,
+        kLine,  // a paragraph or a row: a line feed
+        kCell,  // a cell: its own last line feed goes
+    };
+    struct Level {
+        pugi::xml_node m_next;  // the next child to take
+        Walk m_walk;
+        Close m_close;
+        std::size_t m_start = 0;  // where a cell's text began
+        bool m_sw_first = true;   // no cell of the row taken yet
+    };
+    std::vector<Level> wkl_levels{{lk_body.first_child(), Walk::kContent, Close::kNone}};
+    while (!wkl_levels.empty()) {
+        Level& wkl_level = wkl_levels.back();
+        if (!wkl_level.m_next) {
+            if (wkl_level.m_close == Close::kLine) lk_out += '\n';
+            if (wkl_level.m_close == Close::kCell && lk_out.size() > wkl_level.m_start &&
+                lk_out.back() == '\n')
+                lk_out.pop_back();
+            wkl_levels.pop_back();
             continue;
         }
-        bool wkl_sw_first = true;
-        for (const pugi::xml_node wkl_cell : wkl_child.children()) {
-            if (Local_name(wkl_cell) != "tc") continue;
-            if (!wkl_sw_first) lk_out += '\t';
-            wkl_sw_first = false;
-            std::string wkl_text;
-            Append_word_content(wkl_cell, wkl_text);
-            if (wkl_text.ends_with('\n')) wkl_text.pop_back();
-            lk_out += wkl_text;
-        }
-        lk_out += '\n';
-    }
-}
-
-void Append_word_content(const pugi::xml_node& lk_node, std::string& lk_out) {
-    for (const pugi::xml_node wkl_child : lk_node.children()) {
-        if (wkl_child.type() != pugi::node_element) continue;
+        const pugi::xml_node wkl_child = wkl_level.m_next;
+        wkl_level.m_next = wkl_child.next_sibling();
         const std::string_view wkl_name = Local_name(wkl_child);
-        if (Is_property(wkl_name)) continue;
+        if (wkl_level.m_walk == Walk::kCells) {
+            if (wkl_name != "tc") continue;
+            if (!wkl_level.m_sw_first) lk_out += '\t';
+            wkl_level.m_sw_first = false;
+            wkl_levels.push_back({wkl_child.first_child(), Walk::kContent, Close::kCell, lk_out.size()});
+            continue;
+        }
+        if (wkl_child.type() != pugi::node_element || Is_property(wkl_name)) continue;
+        if (wkl_level.m_walk == Walk::kRows) {
+            // Rows may stand inside content controls.
+            const bool wkl_sw_row = wkl_name == "tr";
+            wkl_levels.push_back({wkl_child.first_child(), wkl_sw_row ? Walk::kCells : Walk::kRows,
+                                  wkl_sw_row ? Close::kLine : Close::kNone});
+            continue;
+        }
         if (wkl_name == "t") {
             lk_out += wkl_child.text().get();
         } else if (wkl_name == "p") {
-            Append_word_content(wkl_child, lk_out);
-            lk_out += '\n';
+            wkl_levels.push_back({wkl_child.first_child(), Walk::kContent, Close::kLine});
         } else if (wkl_name == "tbl") {
-            Append_word_rows(wkl_child, lk_out);
+            wkl_levels.push_back({wkl_child.first_child(), Walk::kRows, Close::kNone});
         } else if (wkl_name == "tab") {
             lk_out += '\t';
         } else if (wkl_name == "br" || wkl_name == "cr") {
@@ -327,7 +386,7 @@ void Append_word_content(const pugi::xml_node& lk_node, std::string& lk_out) {
             // Deleted or moved-away text, field codes, ruby readings and the duplicate of an
             // alternative are not part of the text a reader sees.
         } else {
-            Append_word_content(wkl_child, lk_out);
+            wkl_levels.push_back({wkl_child.first_child(), Walk::kContent, Close::kNone});
         }
     }
 }
@@ -355,21 +414,30 @@ bool Extract_word(Zip_package& lk_package, std::vector<std::u16string>& lk_out_t
 
 // ---- Excel -----------------------------------------------------------------------------------------
 
-// The text of a string item: its runs, without the phonetic readings.
+// The text of a string item: its runs, without the phonetic readings. Runs are followed with a stack of
+// their own, however deep they nest.
 std::string String_item_text(const pugi::xml_node& lk_node) {
     std::string wkl_text;
-    for (const pugi::xml_node wkl_child : lk_node.children()) {
+    std::vector<pugi::xml_node> wkl_next{lk_node.first_child()};
+    while (!wkl_next.empty()) {
+        const pugi::xml_node wkl_child = wkl_next.back();
+        if (!wkl_child) {
+            wkl_next.pop_back();
+            continue;
+        }
+        wkl_next.back() = wkl_child.next_sibling();
         const std::string_view wkl_name = Local_name(wkl_child);
         if (wkl_name == "t") {
             wkl_text += wkl_child.text().get();
         } else if (wkl_name == "r") {
-            wkl_text += String_item_text(wkl_child);
+            wkl_next.push_back(wkl_child.first_child());
         }
     }
     return wkl_text;
 }
 
-// Column number (A = 1) of a cell reference such as "AB12"; 0 when it has none.
+// Column number (A = 1) of a cell reference such as "AB12"; 0 when it has none, -1 when it lies past
+// the last column.
 int Column_of(std::string_view lk_reference) {
     int wkl_column = 0;
     for (const char wkl_byte : lk_reference) {
@@ -380,7 +448,7 @@ int Column_of(std::string_view lk_reference) {
         } else {
             break;
         }
-        if (wkl_column > 1 << 20) return 0;
+        if (wkl_column > kLimit_column) return -1;
     }
     return wkl_column;
 }
@@ -427,7 +495,7 @@ bool Cell_text(const pugi::xml_node& lk_cell, const std::vector<std::u16string>&
 }
 
 // Rows with text become lines, the rows between them empty lines; cells go to their columns, counted
-// from the leftmost column with text.
+// from the leftmost column with text. A row or column beyond the sheet's limits is damage.
 bool Extract_sheet(const pugi::xml_document& lk_document, const std::vector<std::u16string>& lk_strings,
                    std::u16string& lk_out_text, std::string& lk_out_reason) {
     pugi::xml_node wkl_data;
@@ -440,13 +508,23 @@ bool Extract_sheet(const pugi::xml_document& lk_document, const std::vector<std:
     for (const pugi::xml_node wkl_row_node : wkl_data.children()) {
         if (Local_name(wkl_row_node) != "row") continue;
         const long long wkl_row = wkl_row_node.attribute("r").as_llong(wkl_row_last + 1);
+        if (wkl_row < 1 || wkl_row > kLimit_row) {
+            lk_out_reason =
+                "row " + std::to_string(wkl_row) + " is outside rows 1 to " + std::to_string(kLimit_row);
+            return false;
+        }
         wkl_row_last = wkl_row;
         Sheet_row wkl_row_cells{wkl_row, {}};
         int wkl_column_last = 0;
         for (const pugi::xml_node wkl_cell : wkl_row_node.children()) {
             if (Local_name(wkl_cell) != "c") continue;
             const int wkl_column_given = Column_of(wkl_cell.attribute("r").value());
-            const int wkl_column = wkl_column_given > 0 ? wkl_column_given : wkl_column_last + 1;
+            const int wkl_column = wkl_column_given != 0 ? wkl_column_given : wkl_column_last + 1;
+            if (wkl_column < 0 || wkl_column > kLimit_column) {
+                lk_out_reason = "cell " + std::string(wkl_cell.attribute("r").value()) + " of row " +
+                                std::to_string(wkl_row) + " lies past the last column XFD";
+                return false;
+            }
             wkl_column_last = wkl_column;
             std::u16string wkl_text;
             if (!Cell_text(wkl_cell, lk_strings, wkl_text, lk_out_reason)) return false;
@@ -456,20 +534,29 @@ bool Extract_sheet(const pugi::xml_document& lk_document, const std::vector<std:
         }
         if (!wkl_row_cells.m_cells.empty()) wkl_rows.push_back(std::move(wkl_row_cells));
     }
-    for (std::size_t wkl_i = 0; wkl_i < wkl_rows.size(); ++wkl_i) {
-        if (wkl_i > 0) {
-            const long long wkl_gap = wkl_rows[wkl_i].m_row - wkl_rows[wkl_i - 1].m_row - 1;
-            // Rows out of order or far apart get no more than one empty line per missing row, and no
-            // flood of them from a damaged row number.
-            if (wkl_gap > 0 && wkl_gap <= kLimit_gap_rows)
-                lk_out_text.append(static_cast<std::size_t>(wkl_gap), u'\n');
+    // Empty cells and rows cost nothing in the part: the text they make is bounded on its own.
+    const auto Fits = [&](std::size_t lk_cnt_more) {
+        if (lk_out_text.size() + lk_cnt_more <= kLimit_units_sheet) return true;
+        lk_out_reason = "the text of a sheet passes " + std::to_string(kLimit_units_sheet) + " characters";
+        return false;
+    };
+    long long wkl_row_furthest = 0;
+    for (const Sheet_row& wkl_row : wkl_rows) {
+        // Empty lines stand only for rows between the furthest row so far and this one: rows out of order
+        // add none, and a damaged row number no flood of them.
+        const long long wkl_gap = wkl_row_furthest == 0 ? 0 : wkl_row.m_row - wkl_row_furthest - 1;
+        if (wkl_gap > 0 && wkl_gap <= kLimit_gap_rows) {
+            if (!Fits(static_cast<std::size_t>(wkl_gap))) return false;
+            lk_out_text.append(static_cast<std::size_t>(wkl_gap), u'\n');
         }
+        wkl_row_furthest = std::max(wkl_row_furthest, wkl_row.m_row);
         int wkl_column = wkl_column_min;
-        for (const Sheet_cell& wkl_cell : wkl_rows[wkl_i].m_cells) {
-            if (wkl_cell.m_column > wkl_column) {
-                lk_out_text.append(static_cast<std::size_t>(wkl_cell.m_column - wkl_column), u'\t');
-                wkl_column = wkl_cell.m_column;
-            }
+        for (const Sheet_cell& wkl_cell : wkl_row.m_cells) {
+            const std::size_t wkl_cnt_tab =
+                wkl_cell.m_column > wkl_column ? static_cast<std::size_t>(wkl_cell.m_column - wkl_column) : 0;
+            if (!Fits(wkl_cnt_tab + wkl_cell.m_text.size() + 1)) return false;
+            lk_out_text.append(wkl_cnt_tab, u'\t');
+            wkl_column = std::max(wkl_column, wkl_cell.m_column);
             lk_out_text += wkl_cell.m_text;
         }
         lk_out_text += u'\n';
@@ -640,10 +727,11 @@ std::optional<fs::path> Convert_with_office(const fs::path& lk_source, const std
                                             const fs::path& lk_folder) {
     const std::optional<fs::path> wkl_office = Find_office(lk_options);
     if (!wkl_office) {
-        Tell_user(Quoted(lk_name_document) +
-                  " は .docx / .xlsx 以外の形式（.doc、.xls など）です。この形式の変換には LibreOffice "
-                  "が必要ですが、見つかりません。LibreOffice をインストールしてから実行し直すか、.docx / .xlsx "
-                  "で保存し直してください。処理を中止しました。");
+        Tell_user(
+            Quoted(lk_name_document) +
+            " は .docx / .xlsx 以外の形式（.doc、.xls など）です。この形式の変換には LibreOffice "
+            "が必要ですが、見つかりません。LibreOffice をインストールしてから実行し直すか、.docx / .xlsx "
+            "で保存し直してください。処理を中止しました。");
         return std::nullopt;
     }
     const fs::path wkl_out = lk_folder / "out";
@@ -662,8 +750,8 @@ std::optional<fs::path> Convert_with_office(const fs::path& lk_source, const std
         if (wkl_entry.is_regular_file(wkl_ignored)) wkl_package = wkl_entry.path();
     }
     if (!wkl_sw_ran || !wkl_package) {
-        Tell_user(Quoted(lk_name_document) +
-                  " を LibreOffice で変換できませんでした。" + std::string(kText_stop));
+        Tell_user(Quoted(lk_name_document) + " を LibreOffice で変換できませんでした。" +
+                  std::string(kText_stop));
         return std::nullopt;
     }
     return wkl_package;
@@ -753,6 +841,11 @@ bool Read_document_texts(const std::string& lk_name_document, bool lk_sw_word,
         wkl_package.Open(wkl_package_path, wkl_reason) &&
         (lk_sw_word ? Extract_word(wkl_package, lk_out_texts, wkl_reason)
                     : Extract_excel(wkl_package, lk_out_texts, wkl_reason, lk_out_cnt_sheet_all));
+    if (!wkl_sw_read && !wkl_package.Text_refused().empty()) {
+        Tell_user(Quoted(lk_name_document) + " を読み取れません。" + wkl_package.Text_refused() +
+                  std::string(kText_stop));
+        return false;
+    }
     if (!wkl_sw_read) {
         Tell_user(Quoted(lk_name_document) + " を読み取れません。ファイルが壊れているか、" +
                   (lk_sw_word ? "Word 文書" : "Excel ブック") + "の形式ではありません。" +
@@ -765,7 +858,8 @@ bool Read_document_texts(const std::string& lk_name_document, bool lk_sw_word,
 }  // namespace
 
 bool Convert_document(Parsed_command::Kind lk_1_kind, const Converter_options& lk_2_options) {
-    if (lk_1_kind != Parsed_command::kConvert_word && lk_1_kind != Parsed_command::kConvert_excel) return false;
+    if (lk_1_kind != Parsed_command::kConvert_word && lk_1_kind != Parsed_command::kConvert_excel)
+        return false;
     const bool wkl_sw_word = lk_1_kind == Parsed_command::kConvert_word;
 
     const std::optional<Name_file_lines> wkl_lines = Read_name_file();

@@ -8,7 +8,9 @@
 // rows become lines, table and sheet cells are separated by TAB. Any other format (.doc, .xls, ...) is
 // first turned into .docx or .xlsx by LibreOffice run headless, when it is installed. A document that
 // cannot be read, or holds no text, gets a message naming it and saying what to do, and the conversion
-// answers false: the run stops before it records a document whose text it never read.
+// answers false: the run stops before it records a document whose text it never read. So does a package
+// made to hurt the reader: a part that unpacks to more than 100 times its packed size and more than
+// 256 MB, a cell past the sheet's 16,384 columns or 1,048,576 rows.
 #pragma once
 
 #include <string>

@@ -77,8 +77,8 @@ std::string Mode_text(int lk_1_mode) {
     return wkl_text;
 }
 
-[[noreturn]] void Report_damaged(const Report_site& lk_site, const std::string& lk_name_file,
-                                 const std::string& lk_item) {
+[[noreturn]] void Report_damaged_file(const Report_site& lk_site, const std::string& lk_name_file,
+                                      const std::string& lk_item) {
     Report_end(Form_two_texts(lk_site, " Record file is damaged or truncated : ", "File name", lk_name_file,
                               "Item", lk_item));
 }
@@ -372,6 +372,18 @@ std::uint64_t File0_Class::Remaining_input() const {
     return m_impl->Remaining();
 }
 
+void File0_Class::Report_damaged(const Report_site& lk_site, const std::string& lk_item) const {
+    Report_damaged_file(lk_site, m_name_file, lk_item);
+}
+
+void File0_Class::Check_count_left(std::int64_t lk_cnt, std::int64_t lk_cnt_min, std::uint64_t lk_bytes_each,
+                                   const std::string& lk_field, const Report_site& lk_site) const {
+    const std::uint64_t wkl_remaining = Remaining_input();
+    if (lk_cnt >= lk_cnt_min && static_cast<std::uint64_t>(lk_cnt) * lk_bytes_each <= wkl_remaining) return;
+    Report_damaged(lk_site, lk_field + " : count " + std::to_string(lk_cnt) + ", " +
+                                    std::to_string(wkl_remaining) + " bytes left");
+}
+
 void File0_Class::Read_Write_CString(int lk_direction, std::string& lk_text, const char* lk_name_field) {
     if (lk_direction == kDirection_read) {
         Read_CString(lk_text, lk_name_field);
@@ -385,8 +397,7 @@ void File0_Class::Read_CString(std::string& lk_text, const char* lk_name_field) 
         Report_not_open(Report_site{"File0_Class::Read_CString"}, m_name_file);
     if (m_sw_binary != 1) {
         if (!m_impl->Read_line(lk_text)) {
-            Report_damaged(Report_site{"File0_Class::Read_CString"}, m_name_file,
-                           std::string(lk_name_field) + " : no line left");
+            Report_damaged("File0_Class::Read_CString", std::string(lk_name_field) + " : no line left");
         }
         lk_text.resize(::strnlen(lk_text.data(), lk_text.size()));
         Add_count(m_cnt_input, lk_text.size());
@@ -396,15 +407,15 @@ void File0_Class::Read_CString(std::string& lk_text, const char* lk_name_field) 
     std::size_t wkl_got = m_impl->Read(wkl_head, 2);
     Add_count(m_cnt_input, wkl_got);
     if (wkl_got < 2) {
-        Report_damaged(Report_site{"File0_Class::Read_CString"}, m_name_file,
+        Report_damaged("File0_Class::Read_CString",
                        Shortfall(lk_name_field, 2, wkl_got) + " (length of the text)");
     }
     const std::size_t wkl_length = static_cast<std::size_t>(wkl_head[0] | wkl_head[1] << 8);
     const std::uint64_t wkl_remaining = m_impl->Remaining();
     if (wkl_length > wkl_remaining) {
-        Report_damaged(Report_site{"File0_Class::Read_CString"}, m_name_file,
-                       std::string(lk_name_field) + " : a text of " + std::to_string(wkl_length) +
-                           " bytes, " + std::to_string(wkl_remaining) + " left");
+        Report_damaged("File0_Class::Read_CString", std::string(lk_name_field) + " : a text of " +
+                                                        std::to_string(wkl_length) + " bytes, " +
+                                                        std::to_string(wkl_remaining) + " left");
     }
     std::string wkl_buffer;
     try {
@@ -417,8 +428,7 @@ void File0_Class::Read_CString(std::string& lk_text, const char* lk_name_field) 
     wkl_got = m_impl->Read(reinterpret_cast<unsigned char*>(wkl_buffer.data()), wkl_length);
     Add_count(m_cnt_input, wkl_got);
     if (wkl_got < wkl_length) {
-        Report_damaged(Report_site{"File0_Class::Read_CString"}, m_name_file,
-                       Shortfall(lk_name_field, wkl_length, wkl_got));
+        Report_damaged("File0_Class::Read_CString", Shortfall(lk_name_field, wkl_length, wkl_got));
     }
     // The text ends at a zero byte, as a C string would.
     wkl_buffer.resize(::strnlen(wkl_buffer.data(), wkl_length));
@@ -562,11 +572,10 @@ int File0_Class::Get_no_version_listed(int lk_direction, std::string_view lk_3_n
     Read_Write_int(lk_direction, wkl_version, (wkl_field + " (version)").c_str());
     No_version wkl_no_version(wkl_version, wkl_name_class);
     No_version* wkl_p_No_version = m_list_version->Add_T(wkl_no_version);
+    // Records are read in the order they were written: another class here means the file is damaged.
     if (lk_direction == kDirection_read && wkl_p_No_version->Ref_name_class() != lk_3_name_class) {
-        Report_end(Form_two_texts(Report_site{"File0_Class::Get_no_version"},
-                                  " Program logic error ( class name not equal ) : ", "lk_3_name_class",
-                                  std::string(lk_3_name_class), "wkl_p_No_version->Ref_name_class()",
-                                  wkl_p_No_version->Ref_name_class()));
+        Report_damaged("File0_Class::Get_no_version",
+                       wkl_field + " (name) : " + wkl_p_No_version->Ref_name_class());
     }
     Note_recent_version(wkl_p_No_version->m_name_class, wkl_version);
     return wkl_version;
@@ -583,7 +592,7 @@ void File0_Class::Read_exact(unsigned char* lk_out, std::size_t lk_count, const 
     const std::size_t wkl_got = m_impl->Read(lk_out, lk_count);
     Add_count(m_cnt_input, wkl_got);
     if (wkl_got < lk_count) {
-        Report_damaged(Report_site{lk_function}, m_name_file, Shortfall(lk_name_field, lk_count, wkl_got));
+        Report_damaged(lk_function, Shortfall(lk_name_field, lk_count, wkl_got));
     }
 }
 

@@ -78,6 +78,13 @@ public:
 
     // Bytes not yet read (for checking a count before allocating); 0 when not reading.
     std::uint64_t Remaining_input() const;
+    // The damaged-file report that ends the program, naming this file and lk_item (the field and what it
+    // held); lk_site is the check that found the damage.
+    [[noreturn]] void Report_damaged(const Report_site& lk_site, const std::string& lk_item) const;
+    // A count read from the file that is below lk_cnt_min, or promises more items of lk_bytes_each bytes
+    // than remain, is the damaged-file report naming lk_field.
+    void Check_count_left(std::int64_t lk_cnt, std::int64_t lk_cnt_min, std::uint64_t lk_bytes_each,
+                          const std::string& lk_field, const Report_site& lk_site) const;
 
     int m_cnt_input = 0;                                      // bytes read so far
     int m_cnt_output = 0;                                     // bytes written so far

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <streambuf>
 #include <vector>
 
@@ -321,6 +322,7 @@ struct FileW0_Class::Impl {
     bool m_mark_checked = false;  // the byte-order mark at the start was looked for
     bool m_little_endian = false;
     bool m_text_ended = false;  // an invalid UTF-8 sequence ended the text
+    bool m_text_cut = false;    // the text ended before the file did
 
     // Makes at least lk_count bytes available unless the file is shorter.
     void Fill_to(std::size_t lk_count) {
@@ -399,8 +401,11 @@ std::size_t FileW0_Class::Impl::Decode_utf16() {
         }
         m_input.Consume(2 * wkl_units);
         if (wkl_units > 0) return wkl_units;
-        // An odd byte at the very end is dropped.
-        if (!m_input.Fill()) return 0;
+        if (!m_input.Fill()) {
+            // An odd byte at the very end is dropped.
+            m_text_cut = m_input.Size() > 0;
+            return 0;
+        }
     }
 }
 
@@ -416,10 +421,46 @@ std::size_t FileW0_Class::Impl::Decode_utf8() {
             Decode_utf8_chunk(m_input.Begin(), m_input.Size(), m_units.get());
         m_input.Consume(wkl_result.m_bytes_used);
         // The text before an invalid sequence is still delivered.
-        if (wkl_result.m_invalid) m_text_ended = true;
+        if (wkl_result.m_invalid) m_text_ended = m_text_cut = true;
         if (wkl_result.m_units_out > 0) return wkl_result.m_units_out;
-        // An incomplete character at the very end is dropped.
-        if (!m_text_ended && !m_input.Fill()) return 0;
+        if (!m_text_ended && !m_input.Fill()) {
+            // An incomplete character at the very end is dropped.
+            m_text_cut = m_input.Size() > 0;
+            return 0;
+        }
+    }
+}
+
+std::optional<std::uint64_t> Find_text_cut(const std::string& lk_name_file, int lk_code_char) {
+    if (lk_code_char == kCode_shift_jis) return std::nullopt;
+    if (lk_code_char == kCode_utf16) {
+        std::error_code wkl_error;
+        const std::uintmax_t wkl_size = std::filesystem::file_size(Native_path(lk_name_file), wkl_error);
+        if (wkl_error || wkl_size % 2 == 0) return std::nullopt;
+        return wkl_size - 1;
+    }
+    Byte_input wkl_input;
+    if (!wkl_input.Open(lk_name_file, false)) return std::nullopt;
+    // The bytes are decoded as the reader decodes them; dropping the CR of a CR LF pair, as it does in
+    // text mode, moves no invalid sequence.
+    while (wkl_input.Size() < 3 && wkl_input.Fill()) {
+    }
+    std::uint64_t wkl_offset = 0;
+    if (wkl_input.Size() >= 3 && std::memcmp(wkl_input.Begin(), "\xEF\xBB\xBF", 3) == 0) {
+        wkl_input.Consume(3);
+        wkl_offset = 3;
+    }
+    std::vector<char16_t> wkl_units(2 * (kBlock + kCarry));
+    for (;;) {
+        const Utf8_chunk_result wkl_result =
+            Decode_utf8_chunk(wkl_input.Begin(), wkl_input.Size(), wkl_units.data());
+        wkl_input.Consume(wkl_result.m_bytes_used);
+        wkl_offset += wkl_result.m_bytes_used;
+        if (wkl_result.m_invalid) return wkl_offset;
+        if (!wkl_input.Fill()) {
+            if (wkl_input.Size() == 0) return std::nullopt;
+            return wkl_offset;
+        }
     }
 }
 
@@ -452,6 +493,7 @@ void FileW0_Class::Open_Wide(int lk_1_mode, const std::string& lk_p2_name_file, 
     m_impl->m_mark_checked = false;
     m_impl->m_little_endian = false;
     m_impl->m_text_ended = false;
+    m_impl->m_text_cut = false;
     m_p_unit = m_p_unit_end = nullptr;
 }
 
@@ -512,6 +554,10 @@ const std::u16string* FileW0_Class::Getline_Wide(int& lk_out_no_line) {
             << " 読み込み　データ : "_sj << m_line_wide;
     }
     return &m_line_wide;
+}
+
+bool FileW0_Class::Text_cut() const {
+    return m_impl->m_text_cut;
 }
 
 void FileW0_Class::Close() {

@@ -6,7 +6,9 @@
 // as one LF, and every LF written becomes CR LF. UTF-16 files are read in binary mode.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -73,6 +75,9 @@ public:
     // The next character, or nullptr at the end (or where an invalid sequence ends the text).
     const char16_t* Read_Wide(int& lk_out_no_line);
     void Close();
+    // True once the text ended before the end of the file: an invalid UTF-8 sequence, or an incomplete
+    // character at the very end (UTF-8, or an odd last byte of UTF-16). Find_text_cut tells where.
+    bool Text_cut() const;
 
     int m_code_char = kCode_shift_jis;
     int m_sw_push_back = 2;
@@ -116,6 +121,11 @@ private:
 
     const char16_t* m_p_raw = nullptr;
 };
+
+// Where the readers above stop reading the text of lk_name_file (code page 932 name) in lk_code_char before
+// its last byte: the byte offset of the first invalid UTF-8 sequence, of an incomplete UTF-8 character at the
+// end, or of the odd last byte of UTF-16; nothing when they deliver the whole file (code page 932 always).
+std::optional<std::uint64_t> Find_text_cut(const std::string& lk_name_file, int lk_code_char);
 
 inline const char16_t* FileW0_Class::Read_Wide(int& lk_out_no_line) {
     if (m_sw_push_back == 1) [[unlikely]] {

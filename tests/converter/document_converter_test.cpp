@@ -11,6 +11,7 @@
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/office_packages.h"
 #include "support/run_world.h"
 #include "support/temp_folder.h"
 
@@ -37,7 +38,6 @@ fs::path Fixture(const std::string& lk_name) {
 // Works in a fresh folder with the run logs open; messages are recorded, never shown.
 class DocumentConverterTest : public testing::Run_world {
 protected:
-
     // NameFile.txt as the collection writes it, for a document in the test folder.
     void Hand_over(const std::string& lk_name_utf8, const std::string& lk_no_process) const {
         m_folder.Write(kName_file_name_file, m_folder.Path().string() + "/\r\n" +
@@ -206,6 +206,120 @@ TEST_F(DocumentConverterTest, WorkingFileOfANameWithoutItsMarkStillSuitsTheClean
     EXPECT_EQ(wkl_no_sheet, 0);
     EXPECT_EQ(Delete_file(kName_folder_from_tool), 2);
     EXPECT_TRUE(Working_files().empty());
+}
+
+TEST_F(DocumentConverterTest, DeeplyNestedXmlIsReadWithoutRunningOutOfStack) {
+    // 300,000 levels take a few kilobytes packed; a walk that recursed per level overflowed the stack.
+    constexpr int kDepth = 300000;
+    testing::Write_package(
+        m_folder / "nested.docx",
+        testing::Word_parts(
+            "<w:p><w:r><w:t>前</w:t></w:r></w:p>" +
+            testing::Nested("w:sdt", "<w:p><w:r><w:t>奥</w:t></w:r></w:p>", kDepth) + "<w:tbl>" +
+            testing::Nested("w:customXml", "<w:tr><w:tc><w:p><w:r><w:t>表</w:t></w:r></w:p></w:tc></w:tr>",
+                            kDepth) +
+            "</w:tbl>"));
+    const std::vector<testing::Package_part> wkl_book =
+        testing::Excel_parts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" +
+                             testing::Nested("r", "<t>深い</t>", kDepth) + "</is></c></row>");
+    testing::Write_package(m_folder / "nested.xlsx", wkl_book);
+
+    std::vector<std::u16string> wkl_texts;
+    ASSERT_TRUE(
+        Extract_document_texts((m_folder / "nested.docx").string(), true, {kCode_utf8, ""}, wkl_texts));
+    EXPECT_THAT(wkl_texts, ElementsAre(u"前\n奥\n表\n"));
+    wkl_texts.clear();
+    ASSERT_TRUE(
+        Extract_document_texts((m_folder / "nested.xlsx").string(), false, {kCode_utf8, ""}, wkl_texts));
+    EXPECT_THAT(wkl_texts, ElementsAre(u"深い\n"));
+    EXPECT_TRUE(m_dialogs.m_shown.empty());
+}
+
+TEST_F(DocumentConverterTest, PartOutOfProportionToItsPackingIsRefusedUnread) {
+    // 300 MB of blanks packed into some 300 KB: more than 100 times its packed size and more than 256 MB.
+    const testing::Package_part wkl_bomb = testing::Repeated_part("word/document.xml", ' ', 300);
+    testing::Write_package(m_folder / "bomb.docx",
+                           {testing::Main_relationship("word/document.xml"), wkl_bomb});
+    // The same with headers that tell 1000 bytes: unpacking stops where the told size is passed.
+    testing::Write_package(m_folder / "told.docx",
+                           {testing::Main_relationship("word/document.xml"), wkl_bomb}, 1000);
+    const struct {
+        const char* m_name;
+        std::vector<std::string> m_texts;
+    } wkl_cases[] = {
+        {"bomb.docx",
+         {"word/document.xml は展開すると 268435456 バイトを超え", "100 倍と 256 MB をともに超えます"}},
+        {"told.docx",
+         {"ファイルが壊れているか",
+          "word/document.xml unpacks to more than the 1000 bytes its header tells"}},
+    };
+    for (const auto& wkl_case : wkl_cases) {
+        m_dialogs.m_shown.clear();
+        std::vector<std::u16string> wkl_texts;
+        EXPECT_FALSE(
+            Extract_document_texts((m_folder / wkl_case.m_name).string(), true, {kCode_utf8, ""}, wkl_texts));
+        ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_name;
+        EXPECT_THAT(m_dialogs.m_shown[0].m_text,
+                    HasSubstr("「" + (m_folder / wkl_case.m_name).string() + "」 を読み取れません。"));
+        for (const std::string& wkl_text : wkl_case.m_texts)
+            EXPECT_THAT(m_dialogs.m_shown[0].m_text, HasSubstr(wkl_text)) << wkl_case.m_name;
+    }
+}
+
+TEST_F(DocumentConverterTest, CellsBeyondTheSheetsLimitsAreADamagedWorkbook) {
+    const auto Cell = [](const std::string& lk_reference) {
+        return "<c r=\"" + lk_reference + "\" t=\"inlineStr\"><is><t>x</t></is></c>";
+    };
+    const struct {
+        const char* m_case;
+        std::string m_rows;
+        const char* m_reason;  // empty: read
+    } wkl_cases[] = {
+        {"last column", "<row r=\"1\">" + Cell("A1") + Cell("XFD1") + "</row>", ""},
+        {"last row", "<row r=\"1048576\">" + Cell("A1048576") + "</row>", ""},
+        {"column past the last", "<row r=\"1\">" + Cell("A1") + Cell("XFE1") + "</row>", "XFE1"},
+        {"column far past the last", "<row r=\"1\">" + Cell("AAAAAAAAAAAAAAAAAAAAAAAA1") + "</row>",
+         "AAAAAAAAAAAAAAAAAAAAAAAA1"},
+        {"row past the last", "<row r=\"1048577\">" + Cell("A1048577") + "</row>", "1048577"},
+        {"row near 2^63",
+         "<row r=\"1\">" + Cell("A1") + "</row><row r=\"9223372036854775807\">" + Cell("B2") + "</row>",
+         "9223372036854775807"},
+        {"row number 0", "<row r=\"0\">" + Cell("A1") + "</row>", "0"},
+    };
+    for (const auto& wkl_case : wkl_cases) {
+        m_dialogs.m_shown.clear();
+        testing::Write_package(m_folder / "sheet.xlsx", testing::Excel_parts(wkl_case.m_rows));
+        std::vector<std::u16string> wkl_texts;
+        const bool wkl_sw_read =
+            Extract_document_texts((m_folder / "sheet.xlsx").string(), false, {kCode_utf8, ""}, wkl_texts);
+        if (std::string(wkl_case.m_reason).empty()) {
+            EXPECT_TRUE(wkl_sw_read) << wkl_case.m_case;
+            EXPECT_TRUE(m_dialogs.m_shown.empty()) << wkl_case.m_case;
+            continue;
+        }
+        EXPECT_FALSE(wkl_sw_read) << wkl_case.m_case;
+        ASSERT_EQ(m_dialogs.m_shown.size(), 1u) << wkl_case.m_case;
+        EXPECT_THAT(m_dialogs.m_shown[0].m_text,
+                    AllOf(HasSubstr("sheet.xlsx」 を読み取れません。"), HasSubstr(wkl_case.m_reason)))
+            << wkl_case.m_case;
+    }
+}
+
+TEST_F(DocumentConverterTest, RowsOutOfOrderAddNoEmptyLinesBeforeTheFurthestRow) {
+    // Every return to row 1 and jump to row 100000 added its hundred thousand empty lines again.
+    std::string wkl_rows;
+    for (int wkl_i = 0; wkl_i < 50; ++wkl_i) {
+        wkl_rows +=
+            "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"100000\"><c "
+            "r=\"A100000\"><v>2</v></c></row>";
+    }
+    testing::Write_package(m_folder / "jumps.xlsx", testing::Excel_parts(wkl_rows));
+    std::vector<std::u16string> wkl_texts;
+    ASSERT_TRUE(
+        Extract_document_texts((m_folder / "jumps.xlsx").string(), false, {kCode_utf8, ""}, wkl_texts));
+    ASSERT_EQ(wkl_texts.size(), 1u);
+    // A line each of the hundred rows, and the empty lines between row 1 and row 100000 once.
+    EXPECT_EQ(std::count(wkl_texts[0].begin(), wkl_texts[0].end(), u'\n'), 100 + (100000 - 2));
 }
 
 }  // namespace

@@ -364,7 +364,7 @@ TEST_F(RecordFileTest, TextModeTransfersLines) {
     EXPECT_EQ(wkl_in.m_cnt_input, 2);
 }
 
-TEST_F(RecordFileDeathTest, HeaderOfAnotherClassEndsTheRun) {
+TEST_F(RecordFileDeathTest, HeaderOfAnotherClassIsADamagedFileNamingTheHeader) {
     m_folder.Write("other.rec",
                    Bytes({14, 0}) + "class Int_paix" + Bytes({1, 0, 0, 0}) + std::string(16, '\0'));
     EXPECT_EXIT(
@@ -376,9 +376,8 @@ TEST_F(RecordFileDeathTest, HeaderOfAnotherClassEndsTheRun) {
         },
         ExitedWithCode(2),
         AllOf(HasSubstr("Function : File0_Class::Get_no_version"),
-              HasSubstr(
-                  " Program logic error ( class name not equal ) :  \n lk_3_name_class : class Int_pair \n"
-                  " wkl_p_No_version->Ref_name_class() : class Int_paix")));
+              HasSubstr(" Record file is damaged or truncated :  \n File name : other.rec \n"
+                        " Item : class header \"class Int_pair\" (name) : class Int_paix")));
 }
 
 // Shows each box on stderr with whether it stays on top, and answers OK.

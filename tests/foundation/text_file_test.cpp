@@ -186,6 +186,47 @@ TEST_F(FileW0Test, ReadWideDecodesEachCharacterCode) {
     }
 }
 
+TEST_F(FileW0Test, ATextThatStopsBeforeItsFileEndsIsFlaggedWithTheOffset) {
+    struct Case {
+        const char* m_what;
+        int m_code;
+        int m_mode;
+        std::string m_bytes;
+        std::optional<std::uint64_t> m_cut;
+    };
+    const Case cases[] = {
+        {"UTF-8 whole", kCode_utf8, kText, "\xEF\xBB\xBFあa\r\n", std::nullopt},
+        // "あ" in code page 932 read as UTF-8.
+        {"Shift-JIS read as UTF-8", kCode_utf8, kText, "\x82\xA0"s, 0},
+        {"UTF-8 invalid inside", kCode_utf8, kText,
+         "ab\xC0\xAF"
+         "cd",
+         2},
+        {"UTF-8 mark counts", kCode_utf8, kText,
+         "\xEF\xBB\xBF"
+         "a\x80",
+         4},
+        // The dropped CR of every CR LF still counts, past the first read block.
+        {"UTF-8 after CR LF lines", kCode_utf8, kText, Repeat("あ\r\n", 20000) + "\x82\xA0", 100000},
+        {"UTF-8 truncated at the end", kCode_utf8, kText, "ab\xE3\x81", 2},
+        {"UTF-16 odd last byte", kCode_utf16, kBinary, "\xFE\xFF\x30\x42\x00"s, 4},
+        {"UTF-16 whole", kCode_utf16, kBinary, "\xFE\xFF\x30\x42"s, std::nullopt},
+        {"Shift-JIS lead at the end", kCode_shift_jis, kText, "\x41\x82"s, std::nullopt},
+    };
+    for (const Case& wkl_case : cases) {
+        SCOPED_TRACE(wkl_case.m_what);
+        Write("in.txt", wkl_case.m_bytes);
+        FileW0_Class wkl_file;
+        wkl_file.Open_Wide(wkl_case.m_mode, "in.txt", kCaller, wkl_case.m_code, 0);
+        int wkl_line = 0;
+        for (std::size_t wkl_i = 0; wkl_i < kMost_items && wkl_file.Read_Wide(wkl_line) != nullptr; ++wkl_i) {
+        }
+        wkl_file.Close();
+        EXPECT_EQ(wkl_file.Text_cut(), wkl_case.m_cut.has_value());
+        EXPECT_EQ(Find_text_cut("in.txt", wkl_case.m_code), wkl_case.m_cut);
+    }
+}
+
 TEST_F(FileW0Test, CharactersSplitAcrossReadBlocksDecode) {
     struct Case {
         const char* m_what;

@@ -87,6 +87,10 @@ int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_docum
     wkl_pending.Mark_all(wkl_items, DEFINE_bit23_No_Append);
     Give_tally();
     wkl_file.Close();
+    if (wkl_file.Text_cut()) {
+        lk_parts.m_list_text_cut.push_back(
+            {lk_document.m_name_file, Find_text_cut(lk_document.m_name_file, wkl_code).value_or(0)});
+    }
     return kGo;
 }
 

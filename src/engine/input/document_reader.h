@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/char_kinds.h"
-#include "engine/model/char_stream.h"
 #include "engine/input/document_collection.h"
 #include "engine/input/inhibit.h"
+#include "engine/input/text_cut.h"
+#include "engine/model/char_stream.h"
 #include "engine/model/linkage_common.h"
 #include "engine/model/word_tables.h"
 
@@ -22,11 +24,13 @@ struct Reading_parts {
     class_inhibit_top& m_inhibit;
     Char_stream& m_stream;
     std::array<std::uint32_t, 7>& m_table_total;  // characters per kind: kanji ... opening delimiters
+    std::vector<Text_cut> m_list_text_cut{};      // documents whose text stopped before their end
 };
 
 // Reads one document of the reading list into the stream. lk_sw_single is 1 when the list holds exactly
 // one document (no form feed is appended after it), else 2. Answers 1 when the single-character table is
-// full (its message has been shown), 2 when the document was read.
+// full (its message has been shown), 2 when the document was read (a text that stopped before the end of
+// its file is added to m_list_text_cut).
 int Set_int_list_From_word_file(int lk_sw_single, const Document_entry& lk_document,
                                 const Linkage_Common& lk_settings, Reading_parts& lk_parts);
 

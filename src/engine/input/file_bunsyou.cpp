@@ -54,11 +54,9 @@ int class_file_bunsyou::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
     // A damaged count must not grow the vectors past the file: each item read checks what is left.
     std::int32_t wkl_cnt_name = 0;
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_name, "m_vector_name_file.size()");
-    if (wkl_cnt_name < 0) {
-        Report_end(Form_named_int(Report_site("class_file_bunsyou::Read_Write"),
-                                  " Record file is damaged : negative document count ", "wkl_cnt_name",
-                                  wkl_cnt_name));
-    }
+    // Each name takes at least its two length bytes.
+    lk_2_file.Check_count_left(wkl_cnt_name, 0, 2, "m_vector_name_file.size()",
+                               "class_file_bunsyou::Read_Write");
     for (std::int32_t wkl_i = 0; wkl_i < wkl_cnt_name; ++wkl_i) {
         std::string wkl_name;
         lk_2_file.Read_Write_CString(lk_1_direction, wkl_name, "m_vector_name_file");
@@ -68,9 +66,9 @@ int class_file_bunsyou::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_kind, "m_vector_kind_file.size()");
     // Names and kinds pair up by position; two different counts would shift every later document.
     if (wkl_cnt_kind != wkl_cnt_name) {
-        Report_end(Form_two_ints(Report_site("class_file_bunsyou::Read_Write"),
-                                 " Record file is damaged : document and kind counts differ ", "wkl_cnt_name",
-                                 wkl_cnt_name, "wkl_cnt_kind", wkl_cnt_kind));
+        lk_2_file.Report_damaged("class_file_bunsyou::Read_Write",
+                                 "m_vector_kind_file.size() : " + std::to_string(wkl_cnt_kind) +
+                                     " (m_vector_name_file.size() : " + std::to_string(wkl_cnt_name) + ")");
     }
     for (std::int32_t wkl_i = 0; wkl_i < wkl_cnt_kind; ++wkl_i) {
         std::int32_t wkl_kind = 0;

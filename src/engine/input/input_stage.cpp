@@ -12,6 +12,7 @@ int Set_from_file(Linkage_Common& lk_settings, Input_stage& lk_stage, Word_table
         lk_stage.m_inhibit.Set_From_file(lk_settings.m_name_file_inhibit, lk_settings.m_limit_display_input);
     }
     Set_check_kousei_from_files(lk_settings, lk_stage.m_list_check_kousei);
+    if (Check_definition_cuts(lk_settings) == 1) return 1;
     lk_stage.m_kinds.Build(lk_stage.m_lists, lk_stage.m_kugiri, lk_settings);
     if (lk_settings.m_sw_dictionary_only == 1) return 2;
 
@@ -25,6 +26,7 @@ int Set_from_file(Linkage_Common& lk_settings, Input_stage& lk_stage, Word_table
     for (const Document_entry& wkl_document : lk_stage.m_list_document) {
         if (Set_int_list_From_word_file(wkl_sw_single, wkl_document, lk_settings, wkl_parts) == 1) return 1;
     }
+    if (Ask_document_cuts(wkl_parts.m_list_text_cut, lk_settings) == 1) return 1;
 
     lk_stage.m_kugiri.Set_list_no_top_last(
         [&lk_tables](char16_t lk_char) { return lk_tables.m_map_no_key_wchar.Find(lk_char); });

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/input/char_kinds.h"
-#include "engine/model/char_stream.h"
 #include "engine/checks/check_kousei.h"
+#include "engine/input/char_kinds.h"
 #include "engine/input/document_collection.h"
 #include "engine/input/file_bunsyou.h"
 #include "engine/input/inhibit.h"
+#include "engine/model/char_stream.h"
 #include "engine/model/linkage_common.h"
 #include "engine/model/word_tables.h"
 
@@ -32,8 +32,9 @@ struct Input_stage {
 // for characters in two lists, loads the inhibited strings and the proofreading rule files that are
 // switched on, builds the kind table and, unless only the dictionary is read, reads every selected document
 // into lk_stream and keeps the keys of the delimiter pairs that occurred. Answers 1 when the run must end (a
-// table is full, or the conversion was not confirmed), 2 otherwise. Faulty definition lines are in the
-// warning list; the run driver stops on them.
+// table is full, the conversion was not confirmed, a definition file is not whole UTF-8, or the user did not
+// go on with documents whose text stopped early), 2 otherwise. Faulty definition lines are in the warning
+// list; the run driver stops on them.
 int Set_from_file(Linkage_Common& lk_settings, Input_stage& lk_stage, Word_tables& lk_tables,
                   Char_stream& lk_stream, class_file_bunsyou& lk_file_bunsyou,
                   const class_suffix_file& lk_suffix_file);

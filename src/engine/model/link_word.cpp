@@ -24,17 +24,8 @@ constexpr int kSelect_full = 4;    // full display
 
 // Smallest size of one Int_pair record in a file (no class header).
 constexpr std::uint64_t kBytes_int_pair = 16;
-
-// A count read from a dictionary that is negative or promises more items than bytes remain.
-void Check_count_left(const File0_Class& lk_file, int lk_cnt, std::uint64_t lk_bytes_each,
-                      const char* lk_field, const char* lk_function) {
-    if (lk_cnt >= 0 && static_cast<std::uint64_t>(lk_cnt) * lk_bytes_each <= lk_file.Remaining_input())
-        return;
-    Report_end(Form_two_texts(Report_site(lk_function), " Record file is damaged or truncated : ",
-                              "File name", lk_file.m_name_file, "Item",
-                              std::string(lk_field) + " : count " + std::to_string(lk_cnt) + ", " +
-                                  std::to_string(lk_file.Remaining_input()) + " bytes left"));
-}
+// The highest use counter of a document pair a dictionary may hold.
+constexpr std::uint32_t kLimit_cnt_add_read = INT32_MAX;
 
 // A dictionary made before version 3 of the records: the user must build it again.
 [[noreturn]] void Report_old_dictionary(const char* lk_function, int lk_1_no_version) {
@@ -188,12 +179,19 @@ void Link_Entry_Basis::Read_Write_documents(int lk_1_direction, File0_Class& lk_
     lk_2_file.Read_Write_int(lk_1_direction, m_attribute_word, "m_attribute_word");
     std::int32_t wkl_cnt_pair = 0;
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_pair, "m_T_list_no_file_bunsyou.size()");
-    Check_count_left(lk_2_file, wkl_cnt_pair, kBytes_int_pair, "m_T_list_no_file_bunsyou.size()",
-                     "Link_Word_Basis::Read_Write_word");
+    lk_2_file.Check_count_left(wkl_cnt_pair, 0, kBytes_int_pair, "m_T_list_no_file_bunsyou.size()",
+                               "Link_Word_Basis::Read_Write_word");
     m_T_list_no_file_bunsyou.Clear();
     for (int wkl_i = 0; wkl_i < wkl_cnt_pair; ++wkl_i) {
         Int_pair wkl_record;
         wkl_record.Read_Write(lk_1_direction, lk_2_file);
+        // A use counter counts the operations on its pair (occurrences, copies): no run writes one near the
+        // limit, and one there could not count the uses this read and the run after it add.
+        if (wkl_record.m_cnt_add > kLimit_cnt_add_read) {
+            lk_2_file.Report_damaged(
+                "Link_Word_Basis::Read_Write_word",
+                "m_T_list_no_file_bunsyou m_cnt_add : " + std::to_string(wkl_record.m_cnt_add));
+        }
         // Add_T counts the copy, as the list did when the Windows program read the record.
         m_T_list_no_file_bunsyou.Add_T(wkl_record);
     }
@@ -229,8 +227,8 @@ void Link_Word_Basis::Read_Write_word(int lk_1_direction, File0_Class& lk_2_file
     std::int32_t wkl_cnt_ganyu = Lists().m_T_list_no_word_ganyu.size();
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_ganyu, "m_T_list_no_word_ganyu.size()");
     if (lk_1_direction == kDirection_read) {
-        Check_count_left(lk_2_file, wkl_cnt_ganyu, 4, "m_T_list_no_word_ganyu.size()",
-                         "Link_Word_Basis::Read_Write_word");
+        lk_2_file.Check_count_left(wkl_cnt_ganyu, 0, 4, "m_T_list_no_word_ganyu.size()",
+                                   "Link_Word_Basis::Read_Write_word");
         if (m_p_lists != nullptr) m_p_lists->m_T_list_no_word_ganyu.Clear();
         for (int wkl_i = 0; wkl_i < wkl_cnt_ganyu; ++wkl_i) {
             std::int32_t wkl_key = 0;
@@ -385,10 +383,8 @@ int Link_Run::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
         std::int32_t wkl_value = 0;
         lk_2_file.Read_Write_int(kDirection_read, wkl_value, lk_field);
         if (wkl_value == 0) return;
-        Report_end(Form_two_texts(
-            Report_site("Link_2_Word::Read_Write"), " Record file is damaged or truncated : ", "File name",
-            lk_2_file.m_name_file, "Item",
-            std::string(lk_field) + " of a run of words : " + std::to_string(wkl_value)));
+        lk_2_file.Report_damaged("Link_2_Word::Read_Write",
+                                 std::string(lk_field) + " of a run of words : " + std::to_string(wkl_value));
     };
     Read_none("m_T_list_no_word_ganyu.size()");
     Read_Write_documents(lk_1_direction, lk_2_file);

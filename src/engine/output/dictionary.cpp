@@ -14,27 +14,11 @@ namespace {
 
 constexpr const char* kName_class_control = "class No_Char_Control";
 constexpr int kVersion_io_control = 1;
+constexpr const char* kFunction_read_write = "No_Char_Control::Read_Write";
 
 // Smallest records in a file (no class header, empty lists): a count beyond these is a damaged file.
 constexpr std::uint64_t kBytes_Link_1_Word = 2 + 8 * 4;
 constexpr std::uint64_t kBytes_Link_2_Word = 3 * 4 + 8 * 4;
-
-[[noreturn]] void Report_damaged(const char* lk_function, const std::string& lk_name_file,
-                                 const std::string& lk_item) {
-    Report_end(Form_two_texts(Report_site(lk_function), " Record file is damaged or truncated : ",
-                              "File name", lk_name_file, "Item", lk_item));
-}
-
-// A count read from the file: negative, or more records than the bytes left can hold, is a damaged file.
-void Check_count(const File0_Class& lk_file, int lk_cnt, int lk_cnt_min, std::uint64_t lk_bytes_each,
-                 const std::string& lk_field) {
-    if (lk_cnt >= lk_cnt_min &&
-        static_cast<std::uint64_t>(lk_cnt) * lk_bytes_each <= lk_file.Remaining_input())
-        return;
-    Report_damaged("No_Char_Control::Read_Write", lk_file.m_name_file,
-                   lk_field + " : count " + std::to_string(lk_cnt) + ", " +
-                       std::to_string(lk_file.Remaining_input()) + " bytes left");
-}
 
 // Names, texts and limits of one table's transfer.
 struct Table_texts {
@@ -63,7 +47,7 @@ void Transfer_table(int lk_1_direction, File0_Class& lk_2_file,
     std::int32_t wkl_cnt_element = 0;
     lk_2_file.Read_Write_int(lk_1_direction, wkl_cnt_element, lk_6_texts.m_field);
     // Slot 0 always holds the placeholder, so a table of a dictionary is never empty.
-    Check_count(lk_2_file, wkl_cnt_element, 1, lk_5_bytes_min, lk_6_texts.m_field);
+    lk_2_file.Check_count_left(wkl_cnt_element, 1, lk_5_bytes_min, lk_6_texts.m_field, kFunction_read_write);
     const std::int64_t wkl_cnt_limit = static_cast<std::int64_t>(lk_4_limit / 2) + wkl_cnt_element;
     if (wkl_cnt_limit > INT_MAX) {
         Report_end(Form_text_line(Report_site("No_Char_Control::Read_Write"), lk_6_texts.m_message,
@@ -106,13 +90,13 @@ bool Find_slot(const Word_tables& lk_tables, int lk_no_key, int& lk_kind_table, 
 // of theirs, and every containing key must name a word held. Anything else would send later stages to a
 // wrong slot, to a slot that does not exist or round in a circle. Every document pair must name a document
 // of the file's own list: the lists look each one up by its number at the end of a run.
-void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
+void Check_keys(const File0_Class& lk_file, const Word_tables& lk_tables,
                 const class_file_bunsyou& lk_file_bunsyou) {
     const auto Report_field = [&](const char* lk_name_table, int lk_index, const std::string& lk_field,
                                   std::int64_t lk_value) {
-        Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
-                       std::string(lk_name_table) + " slot " + std::to_string(lk_index) + " " + lk_field +
-                           " : " + std::to_string(lk_value));
+        lk_file.Report_damaged("No_Char_Control::Read_dictionary",
+                               std::string(lk_name_table) + " slot " + std::to_string(lk_index) + " " +
+                                   lk_field + " : " + std::to_string(lk_value));
     };
     const auto Check_documents = [&](const Link_Entry_Basis& lk_word, const char* lk_name_table,
                                      int lk_index) {
@@ -120,10 +104,11 @@ void Check_keys(const std::string& lk_name_file, const Word_tables& lk_tables,
             if (wkl_pair.m_int_1 >= 0 &&
                 lk_file_bunsyou.Ref_index_file(wkl_pair.m_int_1) < lk_file_bunsyou.Ref_cnt_file())
                 continue;
-            Report_damaged("No_Char_Control::Read_dictionary", lk_name_file,
-                           std::string(lk_name_table) + " slot " + std::to_string(lk_index) +
-                               " m_T_list_no_file_bunsyou document : " + std::to_string(wkl_pair.m_int_1) +
-                               " (documents : " + std::to_string(lk_file_bunsyou.Ref_cnt_file()) + ")");
+            lk_file.Report_damaged(
+                "No_Char_Control::Read_dictionary",
+                std::string(lk_name_table) + " slot " + std::to_string(lk_index) +
+                    " m_T_list_no_file_bunsyou document : " + std::to_string(wkl_pair.m_int_1) +
+                    " (documents : " + std::to_string(lk_file_bunsyou.Ref_cnt_file()) + ")");
         }
     };
     const auto Check_table = [&](const auto& lk_table, int lk_kind_table, const char* lk_name_table) {
@@ -275,7 +260,8 @@ int Read_Write_dictionary(int lk_1_direction, File0_Class& lk_2_file, Dictionary
         for (class_History* wkl_p_history : wkl_list_history)
             wkl_p_history->Read_Write(lk_1_direction, lk_2_file);
     } else {
-        Check_count(lk_2_file, wkl_cnt_history, 0, class_History::ms_bytes_min, "class_History count");
+        lk_2_file.Check_count_left(wkl_cnt_history, 0, class_History::ms_bytes_min, "class_History count",
+                                   kFunction_read_write);
         for (int wkl_i = 0; wkl_i < wkl_cnt_history; ++wkl_i) {
             class_History wkl_history;
             wkl_history.Read_Write(lk_1_direction, lk_2_file);
@@ -291,8 +277,14 @@ void Read_dictionary(const std::string& lk_1_name_dictionary, Dictionary_parts& 
     wkl_file.Open(kRecord_read | kRecord_binary, lk_1_name_dictionary,
                   Report_site("No_Char_Control::Read_dictionary"));
     Read_Write_dictionary(kDirection_read, wkl_file, lk_2_parts);
+    // The document record is the last one written: anything after it was never written by a run.
+    if (wkl_file.Remaining_input() != 0) {
+        wkl_file.Report_damaged("No_Char_Control::Read_dictionary",
+                                "class_file_bunsyou : " + std::to_string(wkl_file.Remaining_input()) +
+                                    " bytes after the last record");
+    }
     wkl_file.Close();
-    Check_keys(lk_1_name_dictionary, lk_2_parts.m_tables, lk_2_parts.m_file_bunsyou);
+    Check_keys(wkl_file, lk_2_parts.m_tables, lk_2_parts.m_file_bunsyou);
     Rebuild_links_maps(lk_2_parts.m_tables);
 }
 

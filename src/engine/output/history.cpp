@@ -45,13 +45,8 @@ int class_History::Read_Write(int lk_1_direction, File0_Class& lk_2_file) {
     if (d == kDirection_read) {
         // Each name takes at least its two length bytes: a damaged count cannot grow the vector past the
         // file.
-        if (wkl_cnt_name < 0 || static_cast<std::uint64_t>(wkl_cnt_name) * 2 > f.Remaining_input()) {
-            Report_end(
-                Form_two_texts(Report_site("class_History::Read_Write"),
-                               " Record file is damaged or truncated : ", "File name", f.m_name_file, "Item",
-                               "m_vector_name_file_bunsyou.size() : count " + std::to_string(wkl_cnt_name) +
-                                   ", " + std::to_string(f.Remaining_input()) + " bytes left"));
-        }
+        f.Check_count_left(wkl_cnt_name, 0, 2, "m_vector_name_file_bunsyou.size()",
+                           "class_History::Read_Write");
         m_vector_name_file_bunsyou.assign(static_cast<std::size_t>(wkl_cnt_name), std::string());
     }
     for (std::string& wkl_name : m_vector_name_file_bunsyou) {

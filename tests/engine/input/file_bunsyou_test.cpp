@@ -72,7 +72,11 @@ TEST_F(FileBunsyouTest, UnreadableRecordEndsTheRun) {
         {"another version", Header(2) + Int(0) + Int(0),
          " class_file_bunsyou Read_Write m_version_io_work エラー    \n wkl_version_io_work : 2 \n"},
         {"counts differ", Header(1) + Int(1) + Text("a.txt") + Int(2) + Int(2) + Int(1),
-         " document and kind counts differ  \n wkl_cnt_name : 1 \n wkl_cnt_kind : 2"},
+         " Record file is damaged or truncated :  \n File name : dic.dat \n"
+         " Item : m_vector_kind_file.size() : 2 (m_vector_name_file.size() : 1)"},
+        {"negative count", Header(1) + Int(-1) + Int(-1),
+         " Record file is damaged or truncated :  \n File name : dic.dat \n"
+         " Item : m_vector_name_file.size() : count -1, 4 bytes left"},
         {"names cut off", Header(1) + Int(3) + Text("a.txt"), " Record file is damaged or truncated : "},
     };
     for (const auto& wkl_case : wkl_cases) {

@@ -334,6 +334,12 @@ TEST_F(DictionaryTest, DamagedDictionaryIsAReportNamingFileAndField) {
          Tiny_with("placeholder 3", Int(0) + Int(0) + Int(0) + Int(0) + Int(1) + Int(0) + Int(0) + Int(0) +
                                         Int(0) + Int(0) + Int(3)),
          "m_hindo_ruikei_2 of a run of words : 3"},
+        {"another first class", Tiny_with("control header", Header("class Link_1_Word", 1)),
+         "class header \"class No_Char_Control\" (name) : class Link_1_Word"},
+        {"bytes after the last record", wkl_tiny + "\r\n", "class_file_bunsyou : 2 bytes after the last record"},
+        {"document pair's use counter at its limit",
+         Tiny_with("A pair", Int(0) + Int(2) + Int(0xFFFFFFFF) + Int(0) + Int(0) + Int(0)),
+         "m_T_list_no_file_bunsyou m_cnt_add : 4294967295"},
         {"containing key of no word",
          Tiny_with("B", Wchar(u'B') + Int(-2) + Int(1) + Int(1) + Int(1) + Int(99) + Int(0) + Int(1)),
          "Link_1_Word Array slot 2 m_T_list_no_word_ganyu : 99"},
@@ -363,8 +369,6 @@ TEST_F(DictionaryTest, OtherVersionsAndClassesAreReported) {
     } wkl_cases[] = {
         {"controller version 2", Tiny_with("control header", Header("class No_Char_Control", 2)),
          " Character_No Read_Write wkl_version_io_work エラー    \n wkl_version_io_work : 2 \n"},
-        {"another first class", Tiny_with("control header", Header("class Link_1_Word", 1)),
-         " Program logic error ( class name not equal ) : "},
         {"character version 1", Tiny_with("Link_1_Word header", Header("class Link_1_Word", 1)),
          wkl_old + "\n lk_1_no_version : 1 \n"},
         {"character version 3", Tiny_with("Link_1_Word header", Header("class Link_1_Word", 3)),
