@@ -16,8 +16,8 @@ int Check_linkage_data(const Main_settings& lk_settings, const std::string& lk_n
                        const std::string& lk_suffix_select, std::vector<std::string>& lk_list_name_file,
                        const std::string& lk_file_excel_out);
 
-// Shows a plain message (UTF-8 text) with an OK button.
-void Show_plain_message(const std::string& lk_text_utf8);
+// Shows a plain message (UTF-8 text) with an OK button; the note is the command line's extra line.
+void Show_plain_message(const std::string& lk_text_utf8, const std::string& lk_note_console_utf8 = {});
 // The same in a topmost box with lk_icon, as the inquiry screens show theirs.
 void Show_topmost_message(const std::string& lk_text_utf8, Dialog_icon lk_icon = Dialog_icon::kNone);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/check_settings.h"
+#include "app/settings_file.h"
 #include "foundation/error_report.h"
 #include "foundation/file_names.h"
 #include "platform/code_page.h"
@@ -43,7 +44,8 @@ int Check_dictionary_exists(const Main_settings& lk_settings) {
     const std::string& wkl_name_dictionary = lk_settings.m_texts.m_name_dictionary;
     if (Kind_file(wkl_name_dictionary) != kFile_none) return 2;
     Show_plain_message(" 存在しないDictionary名が 指定されています。　Bind処理　設定 Main画面 : " +
-                       Cp932_to_utf8(wkl_name_dictionary));
+                           Cp932_to_utf8(wkl_name_dictionary),
+                       Not_taken_note(lk_settings, "FileDictionary"));
     return 1;
 }
 

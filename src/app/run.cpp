@@ -49,11 +49,21 @@ private:
     std::function<void()> m_before;
 };
 
-std::string Text_for_summary(std::u16string lk_text) {
-    for (char16_t& wkl_c : lk_text) {
-        if (wkl_c == u'\n' || wkl_c == u'\t' || wkl_c == u'\r' || wkl_c == u'\f') wkl_c = u' ';
+// Line breaks and tabs as blanks; any other control character of a document escaped as \xNN, since the
+// summary goes to a terminal, which would act on it.
+std::string Text_for_summary(const std::u16string& lk_text) {
+    std::u16string wkl_shown;
+    for (const char16_t wkl_c : lk_text) {
+        if (wkl_c == u'\n' || wkl_c == u'\t' || wkl_c == u'\r' || wkl_c == u'\f') {
+            wkl_shown += u' ';
+        } else if (wkl_c < 0x20 || (wkl_c >= 0x7F && wkl_c <= 0x9F)) {
+            static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+            wkl_shown += {u'\\', u'x', kDigits[wkl_c >> 4], kDigits[wkl_c & 0xF]};
+        } else {
+            wkl_shown += wkl_c;
+        }
     }
-    return Utf16_to_utf8(lk_text);
+    return Utf16_to_utf8(wkl_shown);
 }
 
 // The bound strings of this run by their own occurrences (those not inside a longer bound string), so that
@@ -84,7 +94,7 @@ std::vector<Top_string> Most_frequent_strings(const No_Char_Control& lk_run, int
     std::vector<Top_string> wkl_top;
     for (std::size_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
         wkl_top.push_back(Top_string{wkl_entries[wkl_i].m_frequency_own, wkl_entries[wkl_i].m_frequency,
-                                     Text_for_summary(std::move(wkl_entries[wkl_i].m_text))});
+                                     Text_for_summary(wkl_entries[wkl_i].m_text)});
     }
     return wkl_top;
 }

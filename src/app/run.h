@@ -65,7 +65,7 @@ enum Char_kind_index : std::size_t {
 struct Top_string {
     int m_frequency_own = 0;       // occurrences not inside a longer bound string
     std::uint32_t m_frequency = 0;  // all occurrences in this run
-    std::string m_text_utf8;       // line breaks and tabs shown as blanks
+    std::string m_text_utf8;        // line breaks and tabs shown as blanks, other control characters as \xNN
 };
 
 // What a request did, in plain values (texts UTF-8).

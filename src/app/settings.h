@@ -2,6 +2,9 @@
 // start-up value, and the run settings record the requests fill from them. Texts are code page 932.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/model/linkage_common.h"
 
 namespace tavrik {
@@ -43,6 +46,11 @@ struct Main_settings {
     int m_limit_bind_string_kugiri = 0;     // bind passes between delimiters, 2 to 20
     int m_limit_display_string_kugiri = 0;  // join count of the string search screen
     int m_sw_read_dictionary = 0;           // 1 after a read-dictionary request, 0 after a process request
+
+    // Values of ini.ini (or --set) that could not be taken, by key: a name of nothing that exists (the
+    // setting is then empty) or a word none of the key's words (the setting is then 0). Code page 932; the
+    // command line names them where a check stops at the setting.
+    std::map<std::string, std::string> m_values_not_taken;
 
     // The run settings record of the current request; the run writes the dictionary name back through
     // it into m_texts. It lives as long as the settings, since the last run's controller keeps using it.

@@ -50,6 +50,8 @@ struct Ini_key {
     const char* m_error_write = "";   // UTF-8 text of the report when the write is refused
     // A coded value that must be one of its codes when the main screen opens, named so in the report.
     const char* m_name_checked = nullptr;
+    // The value words match in any ASCII letter case (a hand-edited "utf8" means UTF8).
+    bool m_sw_any_case = false;
 };
 
 constexpr const char* kSection_of(Ini_kind lk_kind) {
@@ -117,16 +119,20 @@ const Ini_key kKeys[] = {
      .m_kind = K::kGroups,
      .m_no_write = 6,
      .m_error_write = "INI file write error : NoGroupBind"},
+    // Sub-screen 2 allows no more; a value near the int's limits would overflow the variation check.
     {.m_key = "LimitUpperYure",
      .m_kind = K::kNumber,
      .m_p_number = &M::m_limit_upper_yure,
      .m_default_number = 3,
+     .m_range = {0, 10, " Ini file LimitUpperYure 範囲(0 - 10)外 エラー　", "m_limit_upper_yure"},
      .m_no_write = 7,
      .m_error_write = "INI file write error : LimitUpperYure"},
     {.m_key = "LimitLowerYureObject",
      .m_kind = K::kNumber,
      .m_p_number = &M::m_limit_lower_yure_object,
      .m_default_number = 30,
+     .m_range = {0, 50, " Ini file LimitLowerYureObject 範囲(0 - 50)外 エラー　",
+                 "m_limit_lower_yure_object"},
      .m_no_write = 8,
      .m_error_write = "INI file write error : LimitLowerYureObject"},
     {.m_key = "IntervalTimer",
@@ -194,7 +200,8 @@ const Ini_key kKeys[] = {
      .m_default_text = "SJIS",
      .m_no_write = 12,
      .m_error_write = "INI file write error : CodeCharIn",
-     .m_name_checked = "m_sw_sjis_uni_in"},
+     .m_name_checked = "m_sw_sjis_uni_in",
+     .m_sw_any_case = true},
     {.m_key = "KindOut",
      .m_kind = K::kCoded,
      .m_p_number = &M::m_sw_out_kind,
@@ -210,7 +217,8 @@ const Ini_key kKeys[] = {
      .m_default_text = "NOT_USE_DIC",
      .m_no_write = 10,
      .m_error_write = "INI file write error : UseDictionary",
-     .m_name_checked = "m_sw_use_dictionary"},
+     .m_name_checked = "m_sw_use_dictionary",
+     .m_sw_any_case = true},
     {.m_key = "FileDictionary",
      .m_kind = K::kDictionary,
      .m_p_text = &T::m_name_dictionary,
@@ -320,9 +328,18 @@ int Parse_int(std::string_view lk_text) {
     return wkl_value > INT_MAX ? INT_MAX : static_cast<int>(wkl_value);
 }
 
+// The value of a coded setting among its codes.
+bool Is_code_of(const Setting_words& lk_words, int lk_code) {
+    for (const Setting_code& wkl_code : lk_words.m_codes) {
+        if (wkl_code.m_code == lk_code) return true;
+    }
+    return false;
+}
+
 class Ini_reader {
 public:
-    explicit Ini_reader(const Ini_file& lk_ini) : m_ini(lk_ini) {}
+    Ini_reader(const Ini_file& lk_ini, std::map<std::string, std::string>& lk_values_not_taken)
+        : m_ini(lk_ini), m_values_not_taken(lk_values_not_taken) {}
 
     int Number(const char* lk_key, int lk_default) const {
         const std::optional<std::string> wkl_value = m_ini.Find(kSection_suji, lk_key);
@@ -331,24 +348,30 @@ public:
     std::string Text(const char* lk_key, const char* lk_default) const {
         return Cut_value(m_ini.Find(kSection_name, lk_key).value_or(lk_default));
     }
-    // A file or folder name; empty when nothing of that name exists.
+    // A file or folder name; empty when nothing of that name exists (a name the file gave is kept aside).
     std::string Existing_name(const char* lk_key, const char* lk_default) const {
         std::string wkl_name = Text(lk_key, lk_default);
-        if (Kind_file(wkl_name) == kFile_none) wkl_name.clear();
-        return wkl_name;
+        if (Kind_file(wkl_name) != kFile_none) return wkl_name;
+        if (m_ini.Find(kSection_name, lk_key)) m_values_not_taken[lk_key] = wkl_name;
+        return {};
+    }
+    // The code of a coded key's word; a word none of its words is kept aside.
+    int Code(const Ini_key& lk_key) const {
+        const std::string wkl_word = Text(lk_key.m_key, lk_key.m_default_text);
+        const Setting_words& wkl_words = *lk_key.m_p_words;
+        for (const Setting_code& wkl_code : wkl_words.m_codes) {
+            if (lk_key.m_sw_any_case ? Equal_ascii_case(wkl_word, wkl_code.m_word_ini)
+                                     : wkl_word == wkl_code.m_word_ini)
+                return wkl_code.m_code;
+        }
+        if (!Is_code_of(wkl_words, wkl_words.m_other.m_code)) m_values_not_taken[lk_key.m_key] = wkl_word;
+        return wkl_words.m_other.m_code;
     }
 
 private:
     const Ini_file& m_ini;
+    std::map<std::string, std::string>& m_values_not_taken;
 };
-
-// The value of a coded setting among its codes.
-bool Is_code_of(const Setting_words& lk_words, int lk_code) {
-    for (const Setting_code& wkl_code : lk_words.m_codes) {
-        if (wkl_code.m_code == lk_code) return true;
-    }
-    return false;
-}
 
 // The six groups, delimiters first, as the settings hold them.
 template <class Settings>
@@ -374,7 +397,8 @@ void Read_groups(Main_settings& lk_settings, const Ini_reader& lk_read, const In
 }
 
 void Read_keys(Main_settings& lk_settings, const Ini_file& lk_ini) {
-    const Ini_reader wkl_read(lk_ini);
+    lk_settings.m_values_not_taken.clear();
+    const Ini_reader wkl_read(lk_ini, lk_settings.m_values_not_taken);
     const Report_site wkl_site("CTavrikDlg::Read_ini_file");
     Settings_texts& wkl_texts = lk_settings.m_texts;
     for (const Ini_key& wkl_key : kKeys) {
@@ -386,7 +410,9 @@ void Read_keys(Main_settings& lk_settings, const Ini_file& lk_ini) {
                 if (wkl_range.m_message != nullptr &&
                     (wkl_value < wkl_range.m_min || wkl_value > wkl_range.m_max)) {
                     Report_end(Form_named_int(wkl_site, Utf8_to_cp932(wkl_range.m_message), wkl_range.m_name,
-                                              wkl_value));
+                                              wkl_value),
+                               Show_log::kNo,
+                               Range_note(wkl_key.m_key, wkl_value, wkl_range.m_min, wkl_range.m_max));
                 }
                 break;
             }
@@ -407,8 +433,7 @@ void Read_keys(Main_settings& lk_settings, const Ini_file& lk_ini) {
                         : wkl_read.Text(wkl_key.m_key, wkl_key.m_default_text);
                 break;
             case Ini_kind::kCoded:
-                lk_settings.*wkl_key.m_p_number =
-                    Code_of_word(*wkl_key.m_p_words, wkl_read.Text(wkl_key.m_key, wkl_key.m_default_text));
+                lk_settings.*wkl_key.m_p_number = wkl_read.Code(wkl_key);
                 break;
         }
     }
@@ -450,6 +475,28 @@ std::string List_ini_keys() {
     return wkl_list;
 }
 
+std::string Range_note(std::string_view lk_key, int lk_value, int lk_min, int lk_max) {
+    return Note_ini_range(lk_key, lk_value, lk_min, lk_max, std::clamp(lk_value, lk_min, lk_max));
+}
+
+std::string Not_taken_note(const Main_settings& lk_settings, std::string_view lk_key) {
+    const auto wkl_it = lk_settings.m_values_not_taken.find(std::string(lk_key));
+    if (wkl_it == lk_settings.m_values_not_taken.end()) return {};
+    const Ini_key* wkl_p_key = Find_key(lk_key);
+    std::string wkl_note =
+        "ini.ini key " + std::string(lk_key) + ": \"" + Cp932_to_utf8(wkl_it->second) + "\" ";
+    if (wkl_p_key == nullptr || wkl_p_key->m_kind != Ini_kind::kCoded)
+        return wkl_note + "names nothing that exists (relative names are taken from the current folder)";
+    wkl_note += "is none of";
+    const char* wkl_separator = " ";
+    for (const Setting_code& wkl_code : wkl_p_key->m_p_words->m_codes) {
+        wkl_note += wkl_separator;
+        wkl_note += wkl_code.m_word_ini;
+        wkl_separator = ", ";
+    }
+    return wkl_note + (wkl_p_key->m_sw_any_case ? " (in any letter case)" : "");
+}
+
 void Read_ini_file(Main_settings& lk_settings) {
     Ini_file wkl_ini;
     // A file that cannot be read gives the start-up values, as a missing one does.
@@ -471,6 +518,16 @@ int Read_ini_file(Main_settings& lk_settings, const Ini_file& lk_ini,
             lk_error_utf8 = std::string("the value given for ") + wkl_key->m_key + " holds a line break";
             return kStop;
         }
+        // Out of range on the command line is a mistake to correct there, not a damaged ini.ini.
+        const Ini_range& wkl_range = wkl_key->m_range;
+        const int wkl_value = Parse_int(Cut_value(wkl_override.m_value));
+        if (wkl_key->m_kind == Ini_kind::kNumber && wkl_range.m_message != nullptr &&
+            (wkl_value < wkl_range.m_min || wkl_value > wkl_range.m_max)) {
+            lk_error_utf8 = "--set " + std::string(wkl_key->m_key) + "=" +
+                            Cp932_to_utf8(wkl_override.m_value) + " is out of range: " +
+                            Range_note(wkl_key->m_key, wkl_value, wkl_range.m_min, wkl_range.m_max);
+            return kStop;
+        }
     }
     Read_keys(lk_settings, wkl_ini);
     return kGo;
@@ -490,16 +547,24 @@ void Write_ini_file(const Main_settings& lk_settings) {
             Form_message(Report_site("CTavrikDlg::Write_ini_file"), Utf8_to_cp932(lk_key.m_error_write)),
             Show_log::kYes);
     };
-    // The keys are set in memory and the file is replaced once. When the file cannot be read or written,
-    // nothing reached it, so the refused write is the first one.
+    // The file as a whole could not be read or replaced: no key is to blame, the system's reason is.
+    const auto wkl_fail_file = [](const std::string& lk_reason_utf8) {
+        Report_end(Form_named_text(Report_site("CTavrikDlg::Write_ini_file"),
+                                   std::string("INI file write error : ") + kName_file_ini, "Reason",
+                                   Utf8_to_cp932(lk_reason_utf8)),
+                   Show_log::kYes);
+    };
+    // The keys are set in memory and the file is replaced once.
     Ini_file wkl_ini;
-    if (!wkl_ini.Load(kName_file_ini)) wkl_fail(*wkl_writes.front());
+    if (!wkl_ini.Load(kName_file_ini)) wkl_fail_file("it exists but cannot be read as a file");
     for (const Ini_key* wkl_p_key : wkl_writes) {
         if (!wkl_ini.Set(kSection_of(wkl_p_key->m_kind), wkl_p_key->m_key,
                          Value_to_write(lk_settings, *wkl_p_key)))
             wkl_fail(*wkl_p_key);
     }
-    if (!wkl_ini.Save(kName_file_ini)) wkl_fail(*wkl_writes.front());
+    int wkl_errno = 0;
+    if (wkl_ini.Save(kName_file_ini, &wkl_errno)) return;
+    wkl_fail_file(Reason_of_error(wkl_errno, kName_file_ini));
 }
 
 void Check_coded_settings(const Main_settings& lk_settings) {
@@ -509,9 +574,11 @@ void Check_coded_settings(const Main_settings& lk_settings) {
         const int wkl_value = lk_settings.*wkl_key.m_p_number;
         if (Is_code_of(*wkl_key.m_p_words, wkl_value)) continue;
         // The value as the pointer-sized field of the report shows it.
-        Report_end(Form_named_pointer(
-            wkl_site, Utf8_to_cp932(std::string("  ") + wkl_key.m_name_checked + " error　 "),
-            wkl_key.m_name_checked, static_cast<std::uint64_t>(static_cast<std::uint32_t>(wkl_value))));
+        Report_end(Form_named_pointer(wkl_site,
+                                      Utf8_to_cp932(std::string("  ") + wkl_key.m_name_checked + " error　 "),
+                                      wkl_key.m_name_checked,
+                                      static_cast<std::uint64_t>(static_cast<std::uint32_t>(wkl_value))),
+                   Show_log::kNo, Not_taken_note(lk_settings, wkl_key.m_key));
     }
 }
 

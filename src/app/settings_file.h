@@ -25,6 +25,13 @@ bool Is_ini_key(std::string_view lk_key);
 // The keys of the settings file in reading order, joined by ", ", for messages.
 std::string List_ini_keys();
 
+// The line the command line adds to a message about a number out of range: the key, its range, the value
+// and the nearest value allowed, to try. UTF-8.
+std::string Range_note(std::string_view lk_key, int lk_value, int lk_min, int lk_max);
+// The line naming what ini.ini (or --set) gave for lk_key when it could not be taken (a name of nothing
+// that exists, a word none of the key's words, which it lists); empty when the value was taken. UTF-8.
+std::string Not_taken_note(const Main_settings& lk_settings, std::string_view lk_key);
+
 // Fills lk_settings from ./ini.ini: a missing file or key gives the start-up value. A value out of range
 // is the error report that ends the program.
 void Read_ini_file(Main_settings& lk_settings);
@@ -41,7 +48,8 @@ int Read_ini_file(Main_settings& lk_settings, const Ini_file& lk_ini,
 void Write_ini_file(const Main_settings& lk_settings);
 
 // The checks the main screen makes when it opens: an input code or dictionary use that no value word
-// gave is the error report that ends the program.
+// gave is the error report that ends the program (the command line then names the word and the words
+// allowed).
 void Check_coded_settings(const Main_settings& lk_settings);
 
 }  // namespace tavrik

@@ -1,5 +1,6 @@
 #include "foundation/error_report.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,14 +22,17 @@ std::mutex& Flush_mutex() {
     return mutex;
 }
 
+std::atomic<bool> g_sw_reporting{false};
+
 std::vector<std::function<void()>>& Flushes() {
     static std::vector<std::function<void()>> flushes;
     return flushes;
 }
 
-void Show_box(const std::string& text) {
+void Show_box(const std::string& text, const std::string& note_console = {}) {
     Message_box box;
     box.m_text = Cp932_to_utf8(text);
+    box.m_note_console = note_console;
     box.m_buttons = Dialog_buttons::kOk;
     box.m_icon = Dialog_icon::kNone;
     box.m_topmost = true;
@@ -94,9 +98,14 @@ void Add_flush_at_report(std::function<void()> flush) {
     Flushes().push_back(std::move(flush));
 }
 
-void Report_end(const std::string& text, Show_log show) {
+bool Is_report_in_progress() {
+    return g_sw_reporting.load();
+}
+
+void Report_end(const std::string& text, Show_log show, const std::string& note_console) {
+    g_sw_reporting.store(true);
     if (show == Show_log::kYes) Get_platform().m_p_launcher->Run_command("START notepad Log101.txt");
-    Show_box(text);
+    Show_box(text, note_console);
     {
         std::lock_guard lock(Flush_mutex());
         for (const auto& flush : Flushes()) flush();
@@ -109,6 +118,14 @@ void Report_end(const std::string& text, Show_log show) {
     std::_Exit(2);
 }
 
-void Report_show(const std::string& text) { Show_box(text); }
+void Report_show(const std::string& text, const std::string& note_console) {
+    Show_box(text, note_console);
+}
+
+std::string Note_ini_range(std::string_view key, int value, int min, int max, int value_to_try) {
+    const std::string name(key);
+    return "ini.ini key " + name + ": allowed " + std::to_string(min) + " to " + std::to_string(max) +
+           ", it is " + std::to_string(value) + "; try " + name + "=" + std::to_string(value_to_try);
+}
 
 }  // namespace tavrik

@@ -9,6 +9,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
@@ -46,11 +47,20 @@ enum class Show_log {
     kYes,  // "START notepad Log101.txt" first, so the user sees what the run did
 };
 
-// Shows the report text and ends the process with exit code 2. Never returns.
-[[noreturn]] void Report_end(const std::string& text, Show_log show = Show_log::kNo);
+// Shows the report text and ends the process with exit code 2. Never returns. A console note (UTF-8) is
+// one more line the command line prints after the text: what to change in ini.ini.
+[[noreturn]] void Report_end(const std::string& text, Show_log show = Show_log::kNo,
+                             const std::string& note_console = {});
 
 // Shows the report text in the same box and returns (the one check that goes on after its report).
-void Report_show(const std::string& text);
+void Report_show(const std::string& text, const std::string& note_console = {});
+
+// The console note for an ini.ini number out of range, or too small for the run: the key, what it allows,
+// the value it has and a value to try. UTF-8.
+std::string Note_ini_range(std::string_view key, int value, int min, int max, int value_to_try);
+
+// True while a report is ending the process: a write that fails in its last flushes is not reported again.
+bool Is_report_in_progress();
 
 // Work that must reach the disk before a report ends the process (the warning file, say). The run logs
 // are always flushed.

@@ -118,31 +118,26 @@ struct File0_Class::Impl {
     // renamed over it at Close, so a run that ends early leaves the old file whole.
     bool Open_output(const std::filesystem::path& lk_path, int lk_1_mode) {
         Reset();
-        struct stat wkl_stat;
-        const bool wkl_exists = ::stat(lk_path.c_str(), &wkl_stat) == 0;
-        // A device or folder is never replaced by a file.
-        if (wkl_exists && !S_ISREG(wkl_stat.st_mode)) return false;
         m_output = true;
         if ((lk_1_mode & kRecord_create) == 0 || (lk_1_mode & kRecord_keep) != 0) {
-            const int wkl_flags = O_WRONLY | O_CLOEXEC | ((lk_1_mode & kRecord_create) != 0 ? O_CREAT : 0);
-            m_fd = ::open(lk_path.c_str(), wkl_flags, 0666);
-            return m_fd >= 0;
-        }
-        // A read-only file cannot be opened for writing, so it is not replaced either.
-        if (wkl_exists && ::access(lk_path.c_str(), W_OK) != 0) return false;
-        const std::string wkl_base = lk_path.string() + ".tmp" + std::to_string(::getpid()) + "-";
-        for (int wkl_try = 0; wkl_try < 100 && m_fd < 0; ++wkl_try) {
-            const std::string wkl_name = wkl_base + std::to_string(wkl_try);
-            m_fd = ::open(wkl_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0) {
-                m_path_temp = wkl_name;
-                Remember_temp(wkl_name);
-            } else if (errno != EEXIST) {
+            struct stat wkl_stat;
+            // A device or folder is never written as a file.
+            if (::stat(lk_path.c_str(), &wkl_stat) == 0 && !S_ISREG(wkl_stat.st_mode)) {
+                m_errno = EISDIR;
                 return false;
             }
+            const int wkl_flags = O_WRONLY | O_CLOEXEC | ((lk_1_mode & kRecord_create) != 0 ? O_CREAT : 0);
+            m_fd = ::open(lk_path.c_str(), wkl_flags, 0666);
+            if (m_fd < 0) m_errno = errno;
+            return m_fd >= 0;
         }
-        if (m_fd < 0) return false;
-        if (wkl_exists) ::fchmod(m_fd, wkl_stat.st_mode & 07777);
+        // A device, a folder or a read-only file is not replaced either.
+        Temporary_file wkl_temp;
+        m_errno = Create_temporary_beside(lk_path, wkl_temp);
+        if (m_errno != 0) return false;
+        m_fd = wkl_temp.m_fd;
+        m_path_temp = wkl_temp.m_path.native();
+        Remember_temp(m_path_temp);
         m_path = lk_path;
         return true;
     }
@@ -343,9 +338,14 @@ void File0_Class::Open(int lk_1_mode, const std::string& lk_p2_name_file, const 
     const bool wkl_opened =
         wkl_output ? m_impl->Open_output(wkl_path, lk_1_mode) : m_impl->Open_input(wkl_path);
     if (!wkl_opened) {
+        // The reason goes after the mode, on the mode's line.
+        const std::string wkl_reason =
+            m_impl->m_errno != 0
+                ? "  (" + Utf8_to_cp932(Reason_of_error(m_impl->m_errno, lk_p2_name_file)) + ")"
+                : std::string();
         m_impl->Discard();
         Report_end(Form_two_texts(Report_site{"File0_Class::Open"}, "Unable to open file ", "lk_p2_name_file",
-                                  lk_p2_name_file, "wkl_message_open", wkl_message_open));
+                                  lk_p2_name_file, "wkl_message_open", wkl_message_open + wkl_reason));
     }
     Log_entry(kMarker_file, "File0_Class::Open")
         << " < File Open >    Name     : " << m_name_file << "\n\t\t\t\t     " << wkl_message_open

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "foundation/error_report.h"
+#include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -39,14 +40,19 @@ bool Hold_entry(const Text& lk_text, Text Held_entries::*lk_p_buffer) {
     return true;
 }
 
-// Writes the held entries into the logs, holding nothing more.
+// Writes the held entries into the logs, holding nothing more. They are taken out first: a refused write
+// is a report, and the report writes what is held.
 void Write_held_entries() {
-    const std::lock_guard wkl_lock(g_held.m_mutex);
-    g_held.m_sw_holding.store(false, std::memory_order_release);
-    if (!g_held.m_narrow.empty()) GLOBAL_p_log->Write(g_held.m_narrow);
-    if (!g_held.m_wide.empty()) GLOBAL_p_log_wide->Write(g_held.m_wide);
-    g_held.m_narrow.clear();
-    g_held.m_wide.clear();
+    std::string wkl_narrow;
+    std::u16string wkl_wide;
+    {
+        const std::lock_guard wkl_lock(g_held.m_mutex);
+        g_held.m_sw_holding.store(false, std::memory_order_release);
+        wkl_narrow.swap(g_held.m_narrow);
+        wkl_wide.swap(g_held.m_wide);
+    }
+    if (!wkl_narrow.empty()) GLOBAL_p_log->Write(wkl_narrow);
+    if (!wkl_wide.empty()) GLOBAL_p_log_wide->Write(wkl_wide);
     Flush_run_logs();
 }
 
@@ -55,31 +61,52 @@ void Write_held_entries() {
 Run_log* GLOBAL_p_log = &g_log;
 Run_log_wide* GLOBAL_p_log_wide = &g_log_wide;
 
-bool Log_file::Open(const std::string& name) {
-    Close();
-    m_file = std::fopen(Native_path(name).c_str(), "wb");
-    return m_file != nullptr;
+Log_file::Log_file() : m_p_output(std::make_unique<Text_output>(false)) {}
+
+Log_file::~Log_file() = default;
+
+int Log_file::Open(const std::string& name) {
+    const std::lock_guard lock(m_mutex);
+    return m_p_output->Open(name, true);
 }
 
 void Log_file::Close() {
-    if (!m_file) return;
-    std::fclose(m_file);
-    m_file = nullptr;
+    int error_number = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_p_output->Close();
+        error_number = m_p_output->Take_failure();
+    }
+    Report_failure(error_number);
+}
+
+bool Log_file::Is_open() const {
+    return m_p_output->Is_open();
 }
 
 void Log_file::Flush() {
-    if (m_file) std::fflush(m_file);
+    int error_number = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_p_output->pubsync();
+        error_number = m_p_output->Take_failure();
+    }
+    Report_failure(error_number);
 }
 
 void Log_file::Write_bytes(std::string_view bytes) {
-    if (!m_file) return;
-    std::size_t start = 0;
-    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', start)) {
-        std::fwrite(bytes.data() + start, 1, lf - start, m_file);
-        std::fwrite("\r\n", 1, 2, m_file);
-        start = lf + 1;
+    int error_number = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_p_output->Is_open())
+            m_p_output->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        error_number = m_p_output->Take_failure();
     }
-    std::fwrite(bytes.data() + start, 1, bytes.size() - start, m_file);
+    Report_failure(error_number);
+}
+
+void Log_file::Report_failure(int error_number) {
+    if (error_number != 0) Report_write_failure(m_p_output->Name(), error_number);
 }
 
 void Run_log_wide::Write(std::u16string_view text) {
@@ -101,14 +128,14 @@ void Run_log_wide::Write(std::u16string_view text) {
 void Run_log_wide::Write_narrow(std::string_view bytes) { Write(Cp932_to_utf16(bytes)); }
 
 void Open_run_logs() {
-    if (!GLOBAL_p_log->Open("Log101.txt")) {
-        Report_end(Form_named_text({"CTavrikDlg::CTavrikDlg"}, "Unable to open file ", "&(_T(\"Log101.txt\"))",
-                                   "Log101.txt"));
-    }
-    if (!GLOBAL_p_log_wide->Open("Log101Wide.txt")) {
-        Report_end(Form_named_text({"CTavrikDlg::CTavrikDlg"}, "Unable to open file ",
-                                   "&(_T(\"Log101Wide.txt\"))", "Log101Wide.txt"));
-    }
+    const auto Open_log = [](Log_file& lk_log, const char* lk_name, const char* lk_name_shown) {
+        const int wkl_errno = lk_log.Open(lk_name);
+        if (wkl_errno == 0) return;
+        Report_end(Form_two_texts({"CTavrikDlg::CTavrikDlg"}, "Unable to open file ", lk_name_shown, lk_name,
+                                  "Reason", Utf8_to_cp932(Reason_of_error(wkl_errno, lk_name))));
+    };
+    Open_log(*GLOBAL_p_log, "Log101.txt", "&(_T(\"Log101.txt\"))");
+    Open_log(*GLOBAL_p_log_wide, "Log101Wide.txt", "&(_T(\"Log101Wide.txt\"))");
 }
 
 void Close_run_logs() {

@@ -8,7 +8,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -20,25 +21,33 @@ inline constexpr std::string_view kMarker_file = "  (I-F) ";     // file events
 inline constexpr std::string_view kMarker_settings = "  (I-S) "; // dumps of settings and definition bits
 inline constexpr std::string_view kMarker_warning = "(I-W) ";    // logged warnings that do not stop the run
 
-// One log file in text mode: every "\n" written becomes CR LF. Writes to a closed log go nowhere.
+class Text_output;
+
+// One log file in text mode: every "\n" written becomes CR LF. Writes to a closed log go nowhere; a write
+// the system refuses is the error report naming the log (see Text_output).
 class Log_file {
 public:
-    Log_file() = default;
-    ~Log_file() { Close(); }
+    Log_file();
+    ~Log_file();
     Log_file(const Log_file&) = delete;
     Log_file& operator=(const Log_file&) = delete;
 
-    // Creates or truncates the file (code page 932 name); answers false when it cannot.
-    bool Open(const std::string& name);
+    // Creates or truncates the file (code page 932 name), never through a symbolic link; answers 0, or the
+    // errno of the refusal.
+    int Open(const std::string& name);
     void Close();
-    bool Is_open() const { return m_file != nullptr; }
+    bool Is_open() const;
     void Flush();
 
 protected:
     void Write_bytes(std::string_view bytes);
 
 private:
-    std::FILE* m_file = nullptr;
+    // Reports a refused write, with the lock released: the report flushes the logs.
+    void Report_failure(int lk_errno);
+
+    std::mutex m_mutex;
+    std::unique_ptr<Text_output> m_p_output;
 };
 
 // Log101.txt: narrow text, bytes written as held.

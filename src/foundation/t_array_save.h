@@ -79,6 +79,7 @@ public:
     std::string m_name_array;   // "Link_1_Word Array"
     std::string m_title_array;  // first character of the name: the title of Print1
     std::string m_text_array;   // hint shown as the last line of the index report
+    std::string m_note_full;    // the command line's line after that report: the ini.ini key to raise
     int m_cnt_element = 0;      // slots in use (non-zero m_cnt_add)
     int m_index_last = -1;      // highest slot filled so far
     int m_limit_array = 0;      // capacity
@@ -177,7 +178,8 @@ int T_Array_Save<T>::Check_Limit(int lk_2_index0) {
     if (lk_2_index0 >= 0 && lk_2_index0 < m_limit_array) return kFine;
     Report_show(Form_two_ints_text(Template_site<T>("T_Array_Save", "Check_Limit"),
                                    " T_Array_Save memory index over  error  ", "m_limit_array", m_limit_array,
-                                   "lk_2_index0", lk_2_index0, m_text_array));
+                                   "lk_2_index0", lk_2_index0, m_text_array),
+                m_note_full);
     return kFailed;
 }
 

@@ -147,84 +147,16 @@ private:
     bool m_pending_cr = false;
 };
 
-// Output through a block buffer; in text mode every LF is written as CR LF.
-class Output_buf final : public std::streambuf {
-public:
-    Output_buf() : m_area(kBlock) {}
-    ~Output_buf() override { Close(); }
-
-    bool Open(const std::string& lk_name, bool lk_text) {
-        Close();
-        m_fd = Open_descriptor(lk_name, O_WRONLY | O_CREAT | O_TRUNC);
-        m_text = lk_text;
-        setp(m_area.data(), m_area.data() + m_area.size());
-        return m_fd >= 0;
-    }
-
-    void Close() {
-        if (m_fd < 0) return;
-        Write_area();
-        ::close(m_fd);
-        m_fd = -1;
-        setp(nullptr, nullptr);
-    }
-
-protected:
-    int_type overflow(int_type lk_char) override {
-        if (m_fd < 0 || !Write_area()) return traits_type::eof();
-        if (!traits_type::eq_int_type(lk_char, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(lk_char);
-            pbump(1);
-        }
-        return traits_type::not_eof(lk_char);
-    }
-
-    int sync() override { return m_fd < 0 || Write_area() ? 0 : -1; }
-
-private:
-    bool Write_area() {
-        const char* wkl_begin = pbase();
-        const char* const wkl_end = pptr();
-        setp(m_area.data(), m_area.data() + m_area.size());
-        if (!m_text) return Write_all(wkl_begin, static_cast<std::size_t>(wkl_end - wkl_begin));
-        // The lists have short lines: the block goes out translated in one call, not a call per line.
-        m_translated.clear();
-        for (;;) {
-            const void* const wkl_lf =
-                std::memchr(wkl_begin, '\n', static_cast<std::size_t>(wkl_end - wkl_begin));
-            const char* const wkl_stop = wkl_lf != nullptr ? static_cast<const char*>(wkl_lf) : wkl_end;
-            m_translated.insert(m_translated.end(), wkl_begin, wkl_stop);
-            if (wkl_lf == nullptr) break;
-            m_translated.push_back('\r');
-            m_translated.push_back('\n');
-            wkl_begin = wkl_stop + 1;
-        }
-        return Write_all(m_translated.data(), m_translated.size());
-    }
-
-    bool Write_all(const char* lk_bytes, std::size_t lk_size) {
-        while (lk_size > 0) {
-            const ssize_t wkl_written = ::write(m_fd, lk_bytes, lk_size);
-            if (wkl_written < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            lk_bytes += wkl_written;
-            lk_size -= static_cast<std::size_t>(wkl_written);
-        }
-        return true;
-    }
-
-    std::vector<char> m_area;
-    std::vector<char> m_translated;  // the area with CR LF line ends (text mode)
-    int m_fd = -1;
-    bool m_text = true;
-};
-
 [[noreturn]] void Report_open_error(const char* lk_function, const std::string& lk_name,
                                     std::source_location lk_where = std::source_location::current()) {
     Report_end(Form_named_text(Report_site{lk_function, lk_where},
                                " Open error : file name :", "lk_p2_name_file", lk_name));
+}
+
+[[noreturn]] void Report_open_output_error(const std::string& lk_name, int lk_errno) {
+    Report_end(Form_two_texts(Report_site{"FileS0_Class::Open"},
+                              " Open error : file name :", "lk_p2_name_file", lk_name, "Reason",
+                              Utf8_to_cp932(Reason_of_error(lk_errno, lk_name))));
 }
 
 // The five tab-indented lines after the first line of an open entry.
@@ -249,9 +181,101 @@ std::string Echo_separator() {
 
 }  // namespace
 
+void Report_write_failure(const std::string& lk_name, int lk_errno) {
+    if (Is_report_in_progress()) return;
+    Report_end(Form_two_texts(Report_site{"Text_output::Write"},
+                              " Text file could not be written : ", "File name", lk_name, "Reason",
+                              Utf8_to_cp932(Reason_of_error(lk_errno, lk_name))));
+}
+
+Text_output::Text_output(bool lk_sw_report_at_once)
+    : m_area(kBlock), m_sw_report_at_once(lk_sw_report_at_once) {}
+
+Text_output::~Text_output() {
+    Close();
+}
+
+int Text_output::Open(const std::string& lk_name, bool lk_text) {
+    Close();
+    m_name = lk_name;
+    m_text = lk_text;
+    m_fd = Open_output_file(lk_name);
+    if (m_fd < 0) return errno;
+    setp(m_area.data(), m_area.data() + m_area.size());
+    return 0;
+}
+
+void Text_output::Close() {
+    if (m_fd < 0) return;
+    if (!Write_area()) return;
+    const int wkl_fd = m_fd;
+    m_fd = -1;
+    setp(nullptr, nullptr);
+    // A file system may tell of a failed write only when the file is closed.
+    if (::close(wkl_fd) != 0 && errno != EINTR) Fail(errno);
+}
+
+Text_output::int_type Text_output::overflow(int_type lk_char) {
+    if (m_fd < 0 || !Write_area()) return traits_type::eof();
+    if (!traits_type::eq_int_type(lk_char, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(lk_char);
+        pbump(1);
+    }
+    return traits_type::not_eof(lk_char);
+}
+
+int Text_output::sync() {
+    return m_fd < 0 || Write_area() ? 0 : -1;
+}
+
+bool Text_output::Write_area() {
+    const char* wkl_begin = pbase();
+    const char* const wkl_end = pptr();
+    setp(m_area.data(), m_area.data() + m_area.size());
+    if (!m_text) return Write_all(wkl_begin, static_cast<std::size_t>(wkl_end - wkl_begin));
+    // The lists have short lines: the block goes out translated in one call, not a call per line.
+    m_translated.clear();
+    for (;;) {
+        const void* const wkl_lf =
+            std::memchr(wkl_begin, '\n', static_cast<std::size_t>(wkl_end - wkl_begin));
+        const char* const wkl_stop = wkl_lf != nullptr ? static_cast<const char*>(wkl_lf) : wkl_end;
+        m_translated.insert(m_translated.end(), wkl_begin, wkl_stop);
+        if (wkl_lf == nullptr) break;
+        m_translated.push_back('\r');
+        m_translated.push_back('\n');
+        wkl_begin = wkl_stop + 1;
+    }
+    return Write_all(m_translated.data(), m_translated.size());
+}
+
+bool Text_output::Write_all(const char* lk_bytes, std::size_t lk_size) {
+    while (lk_size > 0) {
+        const ssize_t wkl_written = ::write(m_fd, lk_bytes, lk_size);
+        if (wkl_written < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+            return false;
+        }
+        lk_bytes += wkl_written;
+        lk_size -= static_cast<std::size_t>(wkl_written);
+    }
+    return true;
+}
+
+void Text_output::Fail(int lk_errno) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    setp(nullptr, nullptr);
+    if (m_sw_report_at_once) {
+        Report_write_failure(m_name, lk_errno);
+    } else {
+        m_errno_failed = lk_errno;
+    }
+}
+
 struct FileS0_Class::Impl {
     Byte_input m_input;
-    Output_buf m_output_buf;
+    Text_output m_output_buf;
     std::ostream m_output{nullptr};
     bool m_input_eof = false;
 };
@@ -274,8 +298,8 @@ void FileS0_Class::Open(int lk_1_mode, const std::string& lk_p2_name_file, const
     }
     const bool wkl_text = (lk_1_mode & kOpen_binary) == 0;
     if (lk_1_mode & kOpen_output) {
-        if (!m_impl->m_output_buf.Open(lk_p2_name_file, wkl_text))
-            Report_open_error("FileS0_Class::Open", lk_p2_name_file);
+        const int wkl_errno = m_impl->m_output_buf.Open(lk_p2_name_file, wkl_text);
+        if (wkl_errno != 0) Report_open_output_error(lk_p2_name_file, wkl_errno);
         m_impl->m_output.rdbuf(&m_impl->m_output_buf);
     } else {
         if (!m_impl->m_input.Open(lk_p2_name_file, wkl_text))

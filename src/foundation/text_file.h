@@ -10,7 +10,10 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/error_report.h"
 
@@ -26,6 +29,54 @@ enum Open_mode : int {
 // Character codes of input files.
 enum Code_char : int { kCode_shift_jis = 1, kCode_utf16 = 2, kCode_utf8 = 3 };
 
+// Output to a text file through a block buffer, for the lists, the name lists, Warning.txt and the run
+// logs alike. The file is created or truncated and never written through a symbolic link in its place.
+// In text mode every LF goes out as CR LF. A write the system refuses (a full disk, a file-size limit) is
+// the error report that names the file and the system's reason, where it happens: nothing is cut short
+// silently.
+class Text_output final : public std::streambuf {
+public:
+    // A refused write gives the file up. With lk_sw_report_at_once it is the report there and then; else
+    // the owner takes it with Take_failure once it holds no lock of its own (the report flushes the logs).
+    explicit Text_output(bool lk_sw_report_at_once = true);
+    // Closes the file as Close does.
+    ~Text_output() override;
+    Text_output(const Text_output&) = delete;
+    Text_output& operator=(const Text_output&) = delete;
+
+    // Opens lk_name (code page 932) for writing; answers 0, or the errno of the refusal (ELOOP for a
+    // symbolic link, see Reason_of_error).
+    int Open(const std::string& lk_name, bool lk_text);
+    // Writes the bytes waiting and closes the file; a refused write or close is the report.
+    void Close();
+    bool Is_open() const { return m_fd >= 0; }
+    // The errno of a refused write not yet reported, or 0; cleared by taking it.
+    int Take_failure() { return std::exchange(m_errno_failed, 0); }
+    const std::string& Name() const { return m_name; }
+
+protected:
+    int_type overflow(int_type lk_char) override;
+    int sync() override;
+
+private:
+    bool Write_area();
+    bool Write_all(const char* lk_bytes, std::size_t lk_size);
+    // Gives the file up and reports lk_errno (or keeps it for Take_failure).
+    void Fail(int lk_errno);
+
+    std::vector<char> m_area;
+    std::vector<char> m_translated;  // the area with CR LF line ends (text mode)
+    std::string m_name;
+    int m_fd = -1;
+    int m_errno_failed = 0;
+    bool m_text = true;
+    bool m_sw_report_at_once;
+};
+
+// The report of a write the system refused (lk_errno) to the text file lk_name; ends the process unless a
+// report already does.
+void Report_write_failure(const std::string& lk_name, int lk_errno);
+
 class FileS0_Class {
 public:
     FileS0_Class();
@@ -36,7 +87,7 @@ public:
 
     // Opens lk_p2_name_file (code page 932 name) for output when the mode has kOpen_output, else for
     // input, after writing the open entry; lk_caller names who opens it. A file that cannot be opened is
-    // the error report that ends the program.
+    // the error report that ends the program; output is a Text_output.
     void Open(int lk_1_mode, const std::string& lk_p2_name_file, const Report_site& lk_caller,
               int lk_limit_display_input);
     // The next line without its line feed, or nullptr at the end. A file that ends with a line feed

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <csignal>
 #include <iostream>
 
 #include "gui/scan_view.h"
@@ -11,6 +12,8 @@
 #include "report/stand_in.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write, which is reported naming the file, instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication wkl_app(argc, argv);
     // The program writes the folder's logs, lists, dictionary and ini.ini from start to end, so it holds the
     // folder as a run of the command does; a second program or run in the same folder is turned away.

@@ -65,6 +65,7 @@ int Console_dialogs::Show(const Message_box& box) {
     if (!box.m_caption.empty()) m_err << box.m_caption << "\n";
     m_err << box.m_text;
     if (box.m_text.empty() || box.m_text.back() != '\n') m_err << "\n";
+    if (!box.m_note_console.empty()) m_err << "tavrik: " << box.m_note_console << "\n";
     if (box.m_buttons == Dialog_buttons::kOk) {
         m_err.flush();
         return kAnswer_ok;

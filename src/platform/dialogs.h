@@ -29,6 +29,9 @@ struct Message_box {
     Dialog_icon m_icon = Dialog_icon::kNone;
     bool m_topmost = false;
     int m_default_button = 0;  // 0 = first button, 1 = second, 2 = third
+    // One more line for the command line only (UTF-8): the ini.ini key behind a field the text names on a
+    // screen. The desktop shows the screens, so it leaves it out.
+    std::string m_note_console;
 };
 
 class Dialogs {

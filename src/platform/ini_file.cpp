@@ -1,7 +1,6 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,31 +107,23 @@ bool Ini_file::Load(const std::string& lk_path) {
     return true;
 }
 
-bool Ini_file::Save(const std::string& lk_path) const {
-    const std::filesystem::path wkl_path = Native_path(lk_path);
-    struct stat wkl_stat;
-    const bool wkl_exists = ::stat(wkl_path.c_str(), &wkl_stat) == 0;
-    // A folder or device of that name is never replaced by a file.
-    if (wkl_exists && !S_ISREG(wkl_stat.st_mode)) return false;
-
-    // The temporary name lies beside the target so that the rename stays within one file system.
-    const std::string wkl_base = wkl_path.string() + ".tmp" + std::to_string(::getpid()) + "-";
-    std::string wkl_temp;
-    int wkl_fd = -1;
-    for (int wkl_try = 0; wkl_try < 100 && wkl_fd < 0; ++wkl_try) {
-        wkl_temp = wkl_base + std::to_string(wkl_try);
-        wkl_fd = ::open(wkl_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (wkl_fd < 0 && errno != EEXIST) return false;
-    }
-    if (wkl_fd < 0) return false;
-    if (wkl_exists) ::fchmod(wkl_fd, wkl_stat.st_mode & 07777);
-
-    bool wkl_ok = Write_all(wkl_fd, Serialise()) && ::fsync(wkl_fd) == 0;
-    wkl_ok = ::close(wkl_fd) == 0 && wkl_ok;
-    wkl_ok = wkl_ok && ::rename(wkl_temp.c_str(), wkl_path.c_str()) == 0;
-    if (!wkl_ok) {
-        ::unlink(wkl_temp.c_str());
+bool Ini_file::Save(const std::string& lk_path, int* lk_p_errno) const {
+    const auto Fail = [lk_p_errno](int lk_errno) {
+        if (lk_p_errno != nullptr) *lk_p_errno = lk_errno;
         return false;
+    };
+    const std::filesystem::path wkl_path = Follow_links(Native_path(lk_path));
+    Temporary_file wkl_temp;
+    if (const int wkl_errno = Create_temporary_beside(wkl_path, wkl_temp); wkl_errno != 0)
+        return Fail(wkl_errno);
+
+    int wkl_errno = 0;
+    if (!Write_all(wkl_temp.m_fd, Serialise()) || ::fsync(wkl_temp.m_fd) != 0) wkl_errno = errno;
+    if (::close(wkl_temp.m_fd) != 0 && wkl_errno == 0) wkl_errno = errno;
+    if (wkl_errno == 0 && ::rename(wkl_temp.m_path.c_str(), wkl_path.c_str()) != 0) wkl_errno = errno;
+    if (wkl_errno != 0) {
+        ::unlink(wkl_temp.m_path.c_str());
+        return Fail(wkl_errno);
     }
     // The new name itself reaches the disk with the folder.
     const std::filesystem::path wkl_folder = wkl_path.has_parent_path() ? wkl_path.parent_path() : ".";

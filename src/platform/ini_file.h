@@ -24,9 +24,10 @@ public:
     // but cannot be read leaves the ini empty and answers false.
     bool Load(const std::string& lk_path);
     // Writes the file through a temporary file in the same folder, flushed to the disk and then renamed
-    // over lk_path, so the old file stays whole when any step fails. Answers false on failure (the
-    // temporary file is removed again).
-    bool Save(const std::string& lk_path) const;
+    // over lk_path, so the old file stays whole when any step fails. A symbolic link at lk_path is
+    // written through (its target is replaced, the link stays); a write-protected file is refused. Answers
+    // false on failure, with the errno in *lk_p_errno when given (the temporary file is removed again).
+    bool Save(const std::string& lk_path, int* lk_p_errno = nullptr) const;
 
     // The value of the key in the section, trimmed and unquoted; nothing when the key is not there.
     std::optional<std::string> Find(std::string_view lk_section, std::string_view lk_key) const;

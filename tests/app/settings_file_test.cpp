@@ -69,7 +69,9 @@ TEST_F(SettingsFileTest, NoFileGivesTheStartUpValuesAndTheRunStopsAtAMissingName
               " 区切文字定義　ファイル名が 指定されていません。　Bind処理　設定 Sub1画面");
 }
 
-TEST_F(SettingsFileTest, ValueWordsAreExactAndCaseSensitive) {
+// The input code and the dictionary use, which no other word stands for, are taken in any letter case; the
+// others keep their exact words, as a word they do not know has a meaning of its own.
+TEST_F(SettingsFileTest, ValueWordsAreExactButInputCodeAndDictionaryUseInAnyCase) {
     const struct {
         const char* m_key;
         const char* m_word;
@@ -79,13 +81,16 @@ TEST_F(SettingsFileTest, ValueWordsAreExactAndCaseSensitive) {
         {"CodeCharIn", "SJIS", &Main_settings::m_sw_sjis_uni_in, 1},
         {"CodeCharIn", "UTF16", &Main_settings::m_sw_sjis_uni_in, 2},
         {"CodeCharIn", "UTF8", &Main_settings::m_sw_sjis_uni_in, 3},
-        {"CodeCharIn", "utf8", &Main_settings::m_sw_sjis_uni_in, 0},
+        {"CodeCharIn", "utf8", &Main_settings::m_sw_sjis_uni_in, 3},
+        {"CodeCharIn", "Sjis", &Main_settings::m_sw_sjis_uni_in, 1},
+        {"CodeCharIn", "utf-8", &Main_settings::m_sw_sjis_uni_in, 0},
         {"KindOut", "CURRENT", &Main_settings::m_sw_out_kind, 1},
         {"KindOut", "current", &Main_settings::m_sw_out_kind, 2},
         {"UseDictionary", "USE_DIC_IN_OUT", &Main_settings::m_sw_use_dictionary, 1},
         {"UseDictionary", "USE_DIC_OUT", &Main_settings::m_sw_use_dictionary, 2},
         {"UseDictionary", "NOT_USE_DIC", &Main_settings::m_sw_use_dictionary, 3},
         {"UseDictionary", "USE_INIT", &Main_settings::m_sw_use_dictionary, 0},
+        {"UseDictionary", "use_dic_out", &Main_settings::m_sw_use_dictionary, 2},
         {"FullDisplay", "REDUCE", &Main_settings::m_sw_full_print, 2},
         {"InhibitSW", "OFF", &Main_settings::m_sw_inhibit, 2},
         {"OmitNLSW", "on", &Main_settings::m_sw_omit_NL, 2},
@@ -283,7 +288,8 @@ TEST_F(SettingsFileDeathTest, RefusedWriteLeavesTheOldFileAndEndsWithTheReport) 
         ::testing::ExitedWithCode(2),
         AllOf(HasSubstr("launched: START notepad Log101.txt\nFile :  src/app/settings_file.cpp  \n"
                         "Function : CTavrikDlg::Write_ini_file  \n"),
-              HasSubstr("\n  INI file write error : LimitTCHAR\n")));
+              // No key is to blame for a full disk: the file and the system's reason are named.
+              HasSubstr("\n INI file write error : ini.ini \n Reason : File too large")));
     EXPECT_EQ(m_folder.Read("ini.ini"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1);
 
@@ -308,6 +314,15 @@ TEST_F(SettingsFileDeathTest, OutOfRangeValuesEndTheProgramWhileReading) {
          "  Ini file LimitBindStringKugiri 範囲(2 - 20 )外 エラー　 \n m_limit_bind_string_kugiri : 21 \n"},
         {"NoGroupBind=18", "  Ini file NoGroupBind 範囲外 (0 - 7) \n wkl_no_group : 18 \n"},
         {"NoGroupBind=-1", "  Ini file NoGroupBind 範囲外 (0 - 7) \n wkl_no_group : -1 \n"},
+        {"LimitUpperYure=11",
+         "  Ini file LimitUpperYure 範囲(0 - 10)外 エラー　 \n m_limit_upper_yure : 11 \n"},
+        {"LimitUpperYure=-1",
+         "  Ini file LimitUpperYure 範囲(0 - 10)外 エラー　 \n m_limit_upper_yure : -1 \n"},
+        {"LimitLowerYureObject=51",
+         "  Ini file LimitLowerYureObject 範囲(0 - 50)外 エラー　 \n m_limit_lower_yure_object : 51 \n"},
+        {"LimitLowerYureObject=-2147483648",
+         "  Ini file LimitLowerYureObject 範囲(0 - 50)外 エラー　 \n m_limit_lower_yure_object : -2147483648 "
+         "\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -321,7 +336,7 @@ TEST_F(SettingsFileDeathTest, UnknownValueWordsStopTheScreenFromOpening) {
     GTEST_FLAG_SET(death_test_style, "fast");
     testing::Telling_dialogs telling(m_launcher);
     Scoped_platform tell({nullptr, nullptr, nullptr, &telling});
-    Read("[NameSection]\r\nCodeCharIn=utf8\r\n");
+    Read("[NameSection]\r\nCodeCharIn=utf-8\r\n");
     EXPECT_EXIT(Check_coded_settings(m_settings), ::testing::ExitedWithCode(2),
                 AllOf(HasSubstr("Function : CTavrikDlg::OnInitDialog  \nLine : "),
                       HasSubstr("\n   m_sw_sjis_uni_in error　  \n m_sw_sjis_uni_in : 0000000000000000\n")));

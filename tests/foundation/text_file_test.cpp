@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -12,6 +13,7 @@
 
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -364,6 +366,59 @@ TEST_F(TextFileDeathTest, OpenFailureEndsTheProgram) {
         ::testing::ExitedWithCode(2),
         ::testing::AllOf(::testing::HasSubstr("Function : FileW0_Class::Open_Wide"),
                          ::testing::HasSubstr("lk_p2_name_file : " + wkl_folder)));
+}
+
+// A write the system refuses, of a list or of a run log, is the report naming the file and the system's
+// reason, at the write that failed; a list is never cut short silently.
+TEST_F(TextFileDeathTest, RefusedWriteIsTheReportNamingTheFileAndTheReason) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::string wkl_line(99, 'x');
+    const struct {
+        const char* m_name;
+        std::function<void()> m_write;
+    } wkl_cases[] = {
+        {"WordExtListA.txt",
+         [&] {
+             FileS0_Class wkl_file;
+             wkl_file.Open(kOpen_output, "WordExtListA.txt", kCaller, 0);
+             for (int wkl_i = 0; wkl_i < 1000; ++wkl_i) wkl_file.Out() << wkl_line << '\n';
+             wkl_file.Close();
+         }},
+        {"Log101.txt",
+         [&] {
+             for (int wkl_i = 0; wkl_i < 1000; ++wkl_i) Log_entry(kMarker_info, "F") << wkl_line;
+         }},
+    };
+    for (const auto& wkl_case : wkl_cases) {
+        EXPECT_EXIT(
+            {
+                // The report on stderr still fits.
+                testing::Limit_file_size(4096);
+                wkl_case.m_write();
+            },
+            ::testing::ExitedWithCode(2),
+            ::testing::AllOf(::testing::HasSubstr(" Text file could not be written "),
+                             ::testing::HasSubstr(std::string("File name : ") + wkl_case.m_name),
+                             ::testing::HasSubstr("Reason : File too large")))
+            << wkl_case.m_name;
+    }
+}
+
+// An output file is never written through a symbolic link in its place, even one to a file that exists.
+TEST_F(TextFileDeathTest, OutputThroughASymbolicLinkIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Write("elsewhere.txt", "kept");
+    std::filesystem::create_symlink(m_folder / "elsewhere.txt", m_folder / "WordYure.txt");
+    EXPECT_EXIT(
+        {
+            FileS0_Class wkl_file;
+            wkl_file.Open(kOpen_output, "WordYure.txt", kCaller, 0);
+        },
+        ::testing::ExitedWithCode(2),
+        ::testing::AllOf(
+            ::testing::HasSubstr(" Open error : file name : \n lk_p2_name_file : WordYure.txt \n"),
+            ::testing::HasSubstr("Reason : a symbolic link stands in its place")));
+    EXPECT_EQ(m_folder.Read("elsewhere.txt"), "kept");
 }
 
 TEST_F(FileS0Test, GetlineEndsWithOneEmptyLineAfterFinalLineFeed) {

@@ -3,8 +3,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +32,11 @@ inline std::string Read_file(const fs::path& lk_path) {
     return std::string(std::istreambuf_iterator<char>(wkl_in), {});
 }
 
-// Runs the tavrik binary in lk_folder with no terminal on stdin.
-inline Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::string> lk_args) {
+// Runs the tavrik binary in lk_folder with no terminal on stdin. A file-size limit holds for every file the
+// run writes (its stdout and stderr too), as a nearly full disk would; the binary meets the size signal
+// as it would from a shell.
+inline Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::string> lk_args,
+                                 rlim_t lk_limit_file_size = RLIM_INFINITY) {
     const fs::path wkl_out = lk_folder / ".tavrik-test-out";
     const fs::path wkl_err = lk_folder / ".tavrik-test-err";
     lk_args.insert(lk_args.begin(), TAVRIK_BIN);
@@ -40,6 +46,11 @@ inline Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::str
     const pid_t wkl_pid = fork();
     if (wkl_pid == 0) {
         if (chdir(lk_folder.c_str()) != 0) _exit(126);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (lk_limit_file_size != RLIM_INFINITY) {
+            const rlimit wkl_limit{lk_limit_file_size, lk_limit_file_size};
+            setrlimit(RLIMIT_FSIZE, &wkl_limit);
+        }
         const int wkl_in = open("/dev/null", O_RDONLY);
         const int wkl_fd_out = open(wkl_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int wkl_fd_err = open(wkl_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -52,7 +63,8 @@ inline Process_result Run_tavrik(const fs::path& lk_folder, std::vector<std::str
     int wkl_status = 0;
     waitpid(wkl_pid, &wkl_status, 0);
     Process_result wkl_result;
-    wkl_result.m_code = WIFEXITED(wkl_status) ? WEXITSTATUS(wkl_status) : -1;
+    // A run killed by a signal gives minus the signal's number.
+    wkl_result.m_code = WIFEXITED(wkl_status) ? WEXITSTATUS(wkl_status) : -WTERMSIG(wkl_status);
     wkl_result.m_out = Read_file(wkl_out);
     wkl_result.m_err = Read_file(wkl_err);
     fs::remove(wkl_out);

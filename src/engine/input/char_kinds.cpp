@@ -130,11 +130,17 @@ void Check_duplicate_word_def(const Char_define_lists& lk_lists, const Linkage_C
         {lk_lists.m_list_eiji, lk_settings.m_name_file_eiji},
         {lk_lists.m_list_suji, lk_settings.m_name_file_suji},
     };
+    // Which lists hold each character, one bit a list: a delimiter file of a hundred thousand lines would
+    // take seconds if every list were searched for every character of another.
+    std::vector<std::uint8_t> wkl_lists_of_char(65536, 0);
+    for (std::size_t wkl_i = 0; wkl_i < std::size(wkl_lists); ++wkl_i) {
+        for (const char16_t wkl_wchar : wkl_lists[wkl_i].m_list) wkl_lists_of_char[wkl_wchar] |= 1u << wkl_i;
+    }
     bool wkl_sw_duplicate = false;
     for (std::size_t wkl_i = 0; wkl_i < std::size(wkl_lists); ++wkl_i) {
         for (std::size_t wkl_j = wkl_i + 1; wkl_j < std::size(wkl_lists); ++wkl_j) {
             for (const char16_t wkl_wchar : wkl_lists[wkl_i].m_list) {
-                if (wkl_lists[wkl_j].m_list.find(wkl_wchar) == std::u16string::npos) continue;
+                if ((wkl_lists_of_char[wkl_wchar] & 1u << wkl_j) == 0) continue;
                 wkl_sw_duplicate = true;
                 char wkl_mb[3];
                 Wchar_to_mb(0, wkl_wchar, wkl_mb);
@@ -181,18 +187,15 @@ void Char_kind_table::Build(const Char_define_lists& lk_lists, class_kugiri& lk_
         if (m_table[lk_char] == kUnset) m_table[lk_char] = lk_entry;
     };
     for (const char16_t wkl_char : lk_lists.m_list_kugiri_last) Set_first(wkl_char, 5);
-    for (const char16_t wkl_char : lk_lists.m_list_kugiri_top) {
-        std::uint32_t wkl_entry = 6;
-        // Only the first symmetric pair of the character toggles.
-        for (std::size_t wkl_i = 0; wkl_i < lk_kugiri.m_list_pair_top_last.size(); ++wkl_i) {
-            const Kugiri_pair& wkl_pair = lk_kugiri.m_list_pair_top_last[wkl_i];
-            if (wkl_pair.m_char_top == wkl_char && wkl_pair.m_char_last == wkl_char) {
-                wkl_entry = kCode_symmetric | static_cast<std::uint32_t>(wkl_i) << kShift_pair;
-                break;
-            }
-        }
-        Set_first(wkl_char, wkl_entry);
+    // Only the first symmetric pair of a character toggles; found in one pass, not per character.
+    std::vector<std::uint32_t> wkl_entry_top(65536, 6);
+    for (std::size_t wkl_i = lk_kugiri.m_list_pair_top_last.size(); wkl_i-- > 0;) {
+        const Kugiri_pair& wkl_pair = lk_kugiri.m_list_pair_top_last[wkl_i];
+        if (wkl_pair.m_char_top == wkl_pair.m_char_last)
+            wkl_entry_top[wkl_pair.m_char_top] = kCode_symmetric | static_cast<std::uint32_t>(wkl_i)
+                                                                       << kShift_pair;
     }
+    for (const char16_t wkl_char : lk_lists.m_list_kugiri_top) Set_first(wkl_char, wkl_entry_top[wkl_char]);
     for (const char16_t wkl_char : lk_lists.m_list_hiragana) Set_first(wkl_char, 1);
     for (const char16_t wkl_char : lk_lists.m_list_katakana) Set_first(wkl_char, 2);
     for (const char16_t wkl_char : lk_lists.m_list_eiji) Set_first(wkl_char, 3);

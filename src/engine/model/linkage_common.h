@@ -29,6 +29,15 @@ struct Settings_texts {
     std::vector<std::string> m_list_name_file;  // documents of the request, in listing order
 };
 
+// The capacities a run accepts for its word tables, bounds included: the single-character table, and the
+// string table and the table of strings between delimiters.
+struct Table_limit {
+    int m_min;
+    int m_max;
+};
+inline constexpr Table_limit kLimit_table_single{10, 10000};
+inline constexpr Table_limit kLimit_table_strings{10000, 90000000};
+
 // The output name that asks for the history list only: no checks and no other result list.
 inline constexpr const char* kName_output_dummy = "DUMMY";
 

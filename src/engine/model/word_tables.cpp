@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/model/defines.h"
+#include "engine/model/linkage_common.h"
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 
@@ -34,6 +35,17 @@ void Word_tables::Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9
                              " 文字列　Table 作成　失敗 "_sj,
                              "T_Array_Save <Link_2_Word >(_T(\"Link_2_Word Array\"), "
                              "lk_13_limit_Table_Link_2_Word_Kugirimojikan)");
+    // On the command line the report of a full table names its key; slots cost nothing until they are
+    // used, so the largest capacity is the one to try.
+    const auto Note_full = [](const char* lk_key, int lk_limit, Table_limit lk_range) {
+        return Note_ini_range(lk_key, lk_limit, lk_range.m_min, lk_range.m_max, lk_range.m_max);
+    };
+    m_p_table_Link_1_Word->m_note_full =
+        Note_full("LimitTCHAR", lk_8_limit_Table_Link_1_Word, kLimit_table_single);
+    m_p_table_Link_2_Word->m_note_full =
+        Note_full("LimitLink", lk_9_limit_Table_Link_2_Word, kLimit_table_strings);
+    m_p_table_Link_2_Word_Kugirimojikan->m_note_full =
+        Note_full("LimitLinkKugrikan", lk_13_limit_Table_Link_2_Word_Kugirimojikan, kLimit_table_strings);
 
     // Slot 0 of every table holds a placeholder, so that no real word gets key 0. Its key has no low
     // 31 bits and its parts are 0: it is never printed, mapped or given a text.
