@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "platform/code_page.h"
@@ -114,8 +115,10 @@ TEST(DefinitionLineEndsTest, CrLfAndLfDefinitionFilesGiveTheSameLists) {
         const Process_result wkl_result = Run_tavrik(wkl_work, {"run", "--yes"});
         ASSERT_EQ(wkl_result.m_code, 0) << wkl_result.m_err;
         EXPECT_EQ(Read_file(wkl_work / "Warning.txt"), "");
+        // The two runs may fall in different seconds: the lists' date lines are left out of the comparison.
+        static const std::regex kDate(R"( \d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )");
         for (const char* wkl_list : {"WordInputListA.txt", "WordBasisListA.txt", "WordListOutA.txt"})
-            wkl_lists[wkl_sw_crlf ? 0 : 1][wkl_list] = Read_file(wkl_work / wkl_list);
+            wkl_lists[wkl_sw_crlf ? 0 : 1][wkl_list] = std::regex_replace(Read_file(wkl_work / wkl_list), kDate, " (date) ");
         // Every sample was read as text: the suffix ".txt\r" would have made them unsupported.
         EXPECT_THAT(wkl_result.m_out, HasSubstr("documents read:     5 (5 texts)"));
     }
