@@ -159,8 +159,8 @@ std::unique_ptr<Launcher> Make_launcher(const Run_services& lk_services, int lk_
         wkl_launcher->Set_stand_in([wkl_stand_in = lk_services.m_stand_in,
                                     wkl_p_progress = lk_services.m_p_progress](const std::string& lk_name_workbook) {
             if (wkl_p_progress != nullptr) {
-                if (lk_name_workbook == "作成Zelmora表V04.xlsm"_sj) wkl_p_progress->Post_caption("結果ブック作成"_sj);
-                if (lk_name_workbook == "作成履歴文書V04.xlsm"_sj) wkl_p_progress->Post_caption("履歴ブック作成"_sj);
+                if (lk_name_workbook == Name_result_workbook()) wkl_p_progress->Post_caption("結果ブック作成"_sj);
+                if (lk_name_workbook == Name_history_workbook()) wkl_p_progress->Post_caption("履歴ブック作成"_sj);
             }
             return wkl_stand_in(lk_name_workbook);
         });

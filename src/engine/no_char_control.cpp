@@ -179,9 +179,8 @@ void No_Char_Control::Finish(Progress& lk_progress) {
         << " 経過時間　 = "_sj << wkl_seconds / 60 << "分  "_sj << wkl_seconds % 60 << "秒"_sj;
     m_date_time_end = Date_time_now();
     Log_entry(kMarker_info, kFunction) << " 終了時間　 = "_sj << m_date_time_end;
-    Get_platform().m_p_launcher->Run_command(m_common.m_file_excel_out == "DUMMY"
-                                                 ? "START 作成履歴文書V04.xlsm"_sj
-                                                 : "START 作成Zelmora表V04.xlsm"_sj);
+    Get_platform().m_p_launcher->Run_command(
+        "START " + (m_common.m_file_excel_out == "DUMMY" ? Name_history_workbook() : Name_result_workbook()));
     lk_progress.Post_caption(Caption_end_marker());
     m_common.m_sw_complete = 1;
 }
@@ -257,6 +256,16 @@ void No_Char_Control::Load_for_inquiry(Progress& lk_progress) {
     Make_Link_Pointer_List(m_tables);
     lk_progress.Post_caption(Caption_end_marker());
     m_common.m_sw_complete = 1;
+}
+
+const std::string& Name_result_workbook() {
+    static const std::string wkl_name = "作成Zelmora表V04.xlsm"_sj;
+    return wkl_name;
+}
+
+const std::string& Name_history_workbook() {
+    static const std::string wkl_name = "作成履歴文書V04.xlsm"_sj;
+    return wkl_name;
 }
 
 const std::string& Caption_end_marker() {

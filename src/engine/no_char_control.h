@@ -23,6 +23,11 @@
 
 namespace tavrik {
 
+// The outside workbooks a finished run launches (code page 932): the result workbook, and the history
+// workbook when the output name is DUMMY.
+const std::string& Name_result_workbook();
+const std::string& Name_history_workbook();
+
 class No_Char_Control {
 public:
     // Runs the request described by lk_2_common (lk_1_reserved is always 0). On return

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/default_files.h"
+#include "engine/no_char_control.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "report/workbook.h"
@@ -94,8 +95,8 @@ std::string Find_manual(std::string& lk_error) {
 
 Workbook_stand_in Make_workbook_stand_in() {
     return [](const std::string& lk_name_workbook) -> std::string {
-        if (lk_name_workbook == "作成Zelmora表V04.xlsm"_sj) return Written_or_told(Write_result_workbook());
-        if (lk_name_workbook == "作成履歴文書V04.xlsm"_sj) return Written_or_told(Write_history_workbook());
+        if (lk_name_workbook == Name_result_workbook()) return Written_or_told(Write_result_workbook());
+        if (lk_name_workbook == Name_history_workbook()) return Written_or_told(Write_history_workbook());
         if (lk_name_workbook == "説明書ZelmoraV04.xlsx"_sj) {
             std::string wkl_error;
             const std::string wkl_path = Find_manual(wkl_error);
