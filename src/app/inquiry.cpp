@@ -1,6 +1,7 @@
 #include "app/inquiry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/check_settings.h"
@@ -40,20 +41,55 @@ private:
     std::vector<bool> m_marks;
 };
 
-std::string Part_of(int lk_value) {
-    return "(" + std::to_string(lk_value) + ") ";
-}
-
 std::string Text_of_word(const Word_tables& lk_tables, int lk_no_word) {
     std::u16string wkl_text;
     lk_tables.Return_word_text_wide(*lk_tables.Return_p_entry(lk_no_word), 0, wkl_text);
     return To_narrow(wkl_text);
 }
 
-// Records by text, bytes compared unsigned; equal texts keep the order they were collected in.
+// "(n) " onto lk_line.
+void Append_part(std::string& lk_line, int lk_value) {
+    lk_line += '(';
+    Append_number(lk_line, lk_value, 0);
+    lk_line += ") ";
+}
+
+// How many words ahead a loop over a list asks for their slots.
+constexpr std::size_t kDistance_prefetch = 16;
+
+// lk_no_words[lk_index + kDistance_prefetch] asked for, when there is one.
+void Prefetch_ahead(const Word_tables& lk_tables, const std::vector<int>& lk_no_words, std::size_t lk_index) {
+    if (lk_index + kDistance_prefetch < lk_no_words.size())
+        lk_tables.Prefetch_entry(lk_no_words[lk_index + kDistance_prefetch]);
+}
+
+// Records by text, bytes compared unsigned; equal texts keep the order they were collected in. A list
+// has up to hundreds of thousands of records: the order is found on the first eight bytes of each text,
+// packed as a number, with the texts compared only where those agree, and the records moved once.
 void Sort_by_text(std::vector<Int5_CString>& lk_records) {
-    std::stable_sort(lk_records.begin(), lk_records.end(),
-                     [](const Int5_CString& a, const Int5_CString& b) { return a.m_CString < b.m_CString; });
+    struct Sort_key {
+        std::uint64_t m_prefix;  // the first bytes, big end first, zeros after the end
+        std::uint32_t m_index;
+    };
+    std::vector<Sort_key> wkl_keys(lk_records.size());
+    for (std::size_t wkl_i = 0; wkl_i < lk_records.size(); ++wkl_i) {
+        const std::string& wkl_text = lk_records[wkl_i].m_CString;
+        std::uint64_t wkl_prefix = 0;
+        for (std::size_t wkl_k = 0; wkl_k < 8; ++wkl_k) {
+            wkl_prefix <<= 8;
+            if (wkl_k < wkl_text.size()) wkl_prefix |= static_cast<unsigned char>(wkl_text[wkl_k]);
+        }
+        wkl_keys[wkl_i] = {wkl_prefix, static_cast<std::uint32_t>(wkl_i)};
+    }
+    std::sort(wkl_keys.begin(), wkl_keys.end(), [&](const Sort_key& a, const Sort_key& b) {
+        if (a.m_prefix != b.m_prefix) return a.m_prefix < b.m_prefix;
+        const int wkl_order = lk_records[a.m_index].m_CString.compare(lk_records[b.m_index].m_CString);
+        return wkl_order != 0 ? wkl_order < 0 : a.m_index < b.m_index;
+    });
+    std::vector<Int5_CString> wkl_sorted;
+    wkl_sorted.reserve(lk_records.size());
+    for (const Sort_key& wkl_key : wkl_keys) wkl_sorted.push_back(std::move(lk_records[wkl_key.m_index]));
+    lk_records.swap(wkl_sorted);
 }
 
 // The Notepad buttons' file: created or truncated, then opened in Notepad.
@@ -167,6 +203,20 @@ int String_search::Search(const std::string& lk_key) {
         m_header_ganyu = m_values.m_limit_display_string_kugiri == 1
                              ? m_header_hasei
                              : wkl_ruikei + "(頻度今回)"_sj + wkl_text;
+        // Both lists' texts are spelled together.
+        Word_spelling wkl_spelling(m_tables);
+        m_cnt_texts_ganyu.clear();
+        for (std::size_t wkl_i = 0; wkl_i < m_list_no_ganyu_display.size(); ++wkl_i) {
+            Prefetch_ahead(m_tables, m_list_no_ganyu_display, wkl_i);
+            m_cnt_texts_ganyu.push_back(Link_Sel_kugirikan_2(*m_tables.Return_p_entry(m_list_no_ganyu_display[wkl_i]),
+                                                             m_values.m_limit_display_string_kugiri, 1,
+                                                             wkl_spelling));
+        }
+        const std::size_t wkl_first_hasei = wkl_spelling.Size();
+        for (const int wkl_no_word : m_list_no_hasei) wkl_spelling.Add(wkl_no_word);
+        wkl_spelling.Spell_all();
+        Make_records_ganyu(wkl_spelling, 0);
+        Make_records_hasei(wkl_spelling, wkl_first_hasei);
         Edit_ListBox_Ganyu();
         Edit_ListBox_Hasei();
     }
@@ -232,18 +282,38 @@ void String_search::Follow_links(const Link_Entry_Basis& lk_entry, int lk_depth)
     }
 }
 
-void String_search::Edit_ListBox_Ganyu() {
-    m_lines_ganyu.clear();
+void String_search::Make_records_ganyu(Word_spelling& lk_spelling, std::size_t lk_first) {
     m_list_ganyu.clear();
     m_list_ganyu.reserve(m_list_no_ganyu_display.size());
     std::u16string wkl_text;
-    for (const int wkl_no_word : m_list_no_ganyu_display) {
+    std::size_t wkl_index = lk_first;
+    for (std::size_t wkl_i = 0; wkl_i < m_list_no_ganyu_display.size(); ++wkl_i) {
+        Prefetch_ahead(m_tables, m_list_no_ganyu_display, wkl_i);
+        // A run's words, one blank between each.
         wkl_text.clear();
-        Link_Sel_kugirikan_2(*m_tables.Return_p_entry(wkl_no_word), m_values.m_limit_display_string_kugiri, 1,
-                             wkl_text, m_tables);
-        m_list_ganyu.push_back(Make_word_record(m_tables, wkl_no_word, To_narrow(wkl_text)));
+        for (int wkl_k = 0; wkl_k < m_cnt_texts_ganyu[wkl_i]; ++wkl_k) {
+            if (wkl_k > 0) wkl_text += u' ';
+            wkl_text += lk_spelling.Text(wkl_index++);
+        }
+        m_list_ganyu.push_back(Make_word_record(m_tables, m_list_no_ganyu_display[wkl_i], To_narrow(wkl_text)));
     }
     Sort_by_text(m_list_ganyu);
+}
+
+void String_search::Make_records_hasei(Word_spelling& lk_spelling, std::size_t lk_first) {
+    m_list_hasei.clear();
+    m_list_hasei.reserve(m_list_no_hasei.size());
+    for (std::size_t wkl_i = 0; wkl_i < m_list_no_hasei.size(); ++wkl_i) {
+        Prefetch_ahead(m_tables, m_list_no_hasei, wkl_i);
+        m_list_hasei.push_back(Make_word_record(m_tables, m_list_no_hasei[wkl_i],
+                                                To_narrow(lk_spelling.Text(lk_first + wkl_i))));
+    }
+    Sort_by_text(m_list_hasei);
+}
+
+void String_search::Edit_ListBox_Ganyu() {
+    m_lines_ganyu.clear();
+    m_lines_ganyu.reserve(m_list_ganyu.size());
     const bool wkl_sw_second = m_values.m_limit_display_string_kugiri == 1;
     for (const Int5_CString& wkl_record : m_list_ganyu)
         m_lines_ganyu.push_back(Line_of(wkl_record, wkl_sw_second));
@@ -251,24 +321,22 @@ void String_search::Edit_ListBox_Ganyu() {
 
 void String_search::Edit_ListBox_Hasei() {
     m_lines_hasei.clear();
-    m_list_hasei.clear();
-    m_list_hasei.reserve(m_list_no_hasei.size());
-    for (const int wkl_no_word : m_list_no_hasei) {
-        m_list_hasei.push_back(Make_word_record(m_tables, wkl_no_word, Text_of_word(m_tables, wkl_no_word)));
-    }
-    Sort_by_text(m_list_hasei);
+    m_lines_hasei.reserve(m_list_hasei.size());
     for (const Int5_CString& wkl_record : m_list_hasei) m_lines_hasei.push_back(Line_of(wkl_record, true));
 }
 
 std::string String_search::Line_of(const Int5_CString& lk_record, bool lk_sw_second) const {
     std::string wkl_line;
-    if (Sw_cumulative()) wkl_line += Part_of(lk_record.m_int_2);
-    wkl_line += Part_of(lk_record.m_int_3);
+    wkl_line.reserve(48 + lk_record.m_CString.size());
+    if (Sw_cumulative()) Append_part(wkl_line, lk_record.m_int_2);
+    Append_part(wkl_line, lk_record.m_int_3);
     if (lk_sw_second) {
-        if (Sw_cumulative()) wkl_line += Part_of(lk_record.m_int_4);
-        wkl_line += Part_of(lk_record.m_int_5);
+        if (Sw_cumulative()) Append_part(wkl_line, lk_record.m_int_4);
+        Append_part(wkl_line, lk_record.m_int_5);
     }
-    return wkl_line + " " + Text_shown(lk_record.m_CString);
+    wkl_line += ' ';
+    if (m_sw_replace != 1) return wkl_line += lk_record.m_CString;
+    return wkl_line += Text_shown(lk_record.m_CString);
 }
 
 std::string String_search::Text_shown(const std::string& lk_text) const {
@@ -412,9 +480,16 @@ void Link_chain::Display_under_part() {
     const Key_list& wkl_neighbours =
         m_direction == kLink_next ? wkl_lists.m_T_list_no_word_next : wkl_lists.m_T_list_no_word_prev;
     m_candidates.reserve(static_cast<std::size_t>(wkl_neighbours.size()));
-    for (const int wkl_no_neighbour : wkl_neighbours) {
+    Word_spelling wkl_spelling(m_tables);
+    for (const int wkl_no_neighbour : wkl_neighbours) wkl_spelling.Add(wkl_no_neighbour);
+    wkl_spelling.Spell_all();
+    std::size_t wkl_index = 0;
+    for (const int* wkl_p = wkl_neighbours.begin(); wkl_p != wkl_neighbours.end(); ++wkl_p) {
+        if (wkl_neighbours.end() - wkl_p > static_cast<std::ptrdiff_t>(kDistance_prefetch))
+            m_tables.Prefetch_entry(wkl_p[kDistance_prefetch]);
+        const int wkl_no_neighbour = *wkl_p;
         m_candidates.push_back(
-            Make_word_record(m_tables, wkl_no_neighbour, Text_of_word(m_tables, wkl_no_neighbour)));
+            Make_word_record(m_tables, wkl_no_neighbour, To_narrow(wkl_spelling.Text(wkl_index++))));
     }
     Sort_by_text(m_candidates);
 }

@@ -270,8 +270,12 @@ int Bind_Word_Kugirikan(const Run_words& lk_1_words, int lk_2_limit_bind_string_
     return kGo;
 }
 
-void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
-                          std::u16string& lk_4_text, const Word_tables& lk_5_tables) {
+namespace {
+
+// Link_Sel_kugirikan_2 with the plain texts appended by lk_append(key, text).
+template <class Append>
+void Join_run_text(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+                   std::u16string& lk_4_text, const Word_tables& lk_5_tables, Append& lk_append) {
     if (lk_2_limit_display_kugiri < lk_3_cnt_loop) {
         Report_end(Form_two_ints(Report_site("Link_Word_Basis::Link_Sel_kugirikan_2"),
                                  " Program logic error , loop 回数が　limit over"_sj, "lk_3_cnt_loop",
@@ -280,17 +284,40 @@ void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_disp
     // Runs carry the run marker; a character, which has no parts, is its text whatever its marks.
     const bool wkl_sw_bound = Is_key_string(lk_1_word.m_no_key) || Is_key_between(lk_1_word.m_no_key);
     if ((lk_1_word.m_attribute_word & DEFINE_bit25_Kugirikan) == 0 || !wkl_sw_bound) {
-        lk_1_word.Return_word_wide(0, lk_4_text, lk_5_tables);
+        lk_append(lk_1_word, lk_4_text);
         return;
     }
     const auto [wkl_no_word_left, wkl_no_word_right] =
         lk_1_word.m_no_key > 0 ? lk_5_tables.Parts_of_strings()(lk_1_word.m_no_key)
                                : lk_5_tables.Parts_of_runs()(lk_1_word.m_no_key);
     // The left part gets the same loop count: the limit guards the call, not the depth of the run.
-    Link_Sel_kugirikan_2(*lk_5_tables.Return_p_entry(wkl_no_word_left), lk_2_limit_display_kugiri,
-                         lk_3_cnt_loop, lk_4_text, lk_5_tables);
+    Join_run_text(*lk_5_tables.Return_p_entry(wkl_no_word_left), lk_2_limit_display_kugiri, lk_3_cnt_loop,
+                  lk_4_text, lk_5_tables, lk_append);
     lk_4_text += u' ';
-    lk_5_tables.Return_p_entry(wkl_no_word_right)->Return_word_wide(0, lk_4_text, lk_5_tables);
+    lk_append(*lk_5_tables.Return_p_entry(wkl_no_word_right), lk_4_text);
+}
+
+}  // namespace
+
+void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+                          std::u16string& lk_4_text, const Word_tables& lk_5_tables) {
+    auto wkl_append = [&](const Link_Entry_Basis& lk_word, std::u16string& lk_text) {
+        lk_word.Return_word_wide(0, lk_text, lk_5_tables);
+    };
+    Join_run_text(lk_1_word, lk_2_limit_display_kugiri, lk_3_cnt_loop, lk_4_text, lk_5_tables, wkl_append);
+}
+
+int Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+                         Word_spelling& lk_4_spelling) {
+    int wkl_cnt_texts = 0;
+    std::u16string wkl_blanks;
+    auto wkl_queue = [&](const Link_Entry_Basis& lk_word, std::u16string& /*lk_text*/) {
+        lk_4_spelling.Add(lk_word.m_no_key);
+        ++wkl_cnt_texts;
+    };
+    Join_run_text(lk_1_word, lk_2_limit_display_kugiri, lk_3_cnt_loop, wkl_blanks, lk_4_spelling.Tables(),
+                  wkl_queue);
+    return wkl_cnt_texts;
 }
 
 int Return_no_word_top(const Link_Entry_Basis& lk_1_word, int lk_2_limit_bind_string_kugiri,

@@ -10,6 +10,7 @@
 
 #include "engine/model/char_stream.h"
 #include "engine/model/link_word.h"
+#include "engine/model/word_spelling.h"
 #include "engine/model/word_tables.h"
 
 namespace tavrik {
@@ -44,6 +45,10 @@ int Bind_Word_Kugirikan(const Char_stream& lk_1_stream, int lk_2_limit_bind_stri
 // other word as its plain text. A display limit below the loop count ends the process with a report.
 void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
                           std::u16string& lk_4_text, const Word_tables& lk_5_tables);
+// The same for a list of many words: queues in lk_4_spelling the texts that make the display text, one
+// blank between each, and answers how many.
+int Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
+                         Word_spelling& lk_4_spelling);
 
 // The key of the first word of the run lk_1_word (its own key when it is not a run). A limit below the
 // depth reached ends the process with a report.

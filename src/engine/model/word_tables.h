@@ -71,6 +71,17 @@ struct Word_tables {
     const Link_Word_Basis* Return_p_word(int lk_no_key) const {
         return const_cast<Word_tables*>(this)->Return_p_word(lk_no_key);
     }
+    // Asks for the slot of an issued key ahead of its use (a loop over many words that reads each one's
+    // slot asks some words ahead).
+    void Prefetch_entry(int lk_no_key) const {
+        if (Is_key_string(lk_no_key)) {
+            Prefetch_slot(&(*m_p_table_Link_2_Word)[lk_no_key]);
+        } else if (Is_key_between(lk_no_key)) {
+            Prefetch_slot(&Run(lk_no_key));
+        } else if (lk_no_key != 0) {
+            Prefetch_slot(&(*m_p_table_Link_1_Word)[Index_single(lk_no_key)]);
+        }
+    }
     // The run of an issued key of the between-delimiters table.
     Link_Run& Run(int lk_no_key) { return (*m_p_table_Link_2_Word_Kugirimojikan)[Index_between(lk_no_key)]; }
     const Link_Run& Run(int lk_no_key) const {
