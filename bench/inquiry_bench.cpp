@@ -5,10 +5,13 @@
 // and so the longest lists), writes its dictionary, and the dictionary is then loaded as the inquiry
 // commands load it; the keys are looked up in the loaded tables.
 //
-//     build-release/bin/tavrik_bench_inquiry [megabytes=100] [bind limit=1] [documents=200]
+//     QT_QPA_PLATFORM=offscreen build-release/bin/tavrik_bench_inquiry [megabytes=100] [bind limit=1]
+//                                                                      [documents=200]
 //
 // Keys: the 20 most frequent characters, the 20 most frequent bound strings, and 200 bound strings
 // drawn at random (seeded). Printed per group: median and largest time in ms, and the largest lists met.
+// Built with the desktop program, the string search screen is timed as well: the key typed into it,
+// 処理 pressed, and the screen painted with both lists.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -36,6 +39,15 @@
 #include "foundation/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+
+#ifdef TAVRIK_BENCH_SCREENS
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/inquiry_dialogs.h"
+#include "gui/screen_parts.h"
+#endif
 
 namespace tavrik {
 namespace {
@@ -83,15 +95,33 @@ std::size_t Print(const std::vector<std::string>& lk_lines, std::string& lk_out)
 }
 
 struct Timing {
-    std::vector<double> m_search, m_search_cpu, m_docs, m_links, m_links_cpu;
+    std::vector<double> m_search, m_search_cpu, m_docs, m_links, m_links_cpu, m_screen;
     int m_cnt_not_found = 0;  // texts of words bound in another grouping than ((ab)c)d...
     std::size_t m_max_hasei = 0, m_max_ganyu = 0, m_max_docs = 0, m_max_links = 0;
     std::string m_slowest_key;
     double m_slowest = 0;
 };
 
+#ifdef TAVRIK_BENCH_SCREENS
+// The search screen, shown: the key typed into edit 1103, button 1112 pressed, and every event that
+// follows handled (the lists painted). The least of three tries, in ms.
+double Time_screen(CInquiry& lk_screen, const std::string& lk_key_cp932) {
+    auto* const key = lk_screen.findChild<QLineEdit*>(QStringLiteral("ctl1103"));
+    auto* const search = lk_screen.findChild<QPushButton*>(QStringLiteral("ctl1112"));
+    double ms = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        key->setText(Text_of(lk_key_cp932));
+        search->click();
+        QApplication::processEvents();
+        ms = std::min(ms, Millis(Clock::now() - start).count());
+    }
+    return ms;
+}
+#endif
+
 void Look_up(const No_Char_Control& lk_run, const Inquiry_values& lk_values, int lk_no_word,
-             Timing& lk_timing) {
+             Timing& lk_timing, void* lk_p_screen) {
     const Word_tables& tables = lk_run.m_tables;
     std::string key;
     tables.Return_word_text(*tables.Return_p_entry(lk_no_word), 0, key);
@@ -116,6 +146,11 @@ void Look_up(const No_Char_Control& lk_run, const Inquiry_values& lk_values, int
     }
     lk_timing.m_search.push_back(ms_search);
     lk_timing.m_search_cpu.push_back(cpu_search);
+#ifdef TAVRIK_BENCH_SCREENS
+    lk_timing.m_screen.push_back(Time_screen(*static_cast<CInquiry*>(lk_p_screen), key));
+#else
+    (void)lk_p_screen;
+#endif
 
     double ms_docs = 1e9;
     std::size_t cnt_docs = 0;
@@ -242,13 +277,24 @@ int Run_bench(const std::filesystem::path& lk_folder, int lk_megabytes, const st
         {"200 strings drawn at random", drawn},
     };
     const Inquiry_values values = Make_inquiry_values(settings);
+    void* p_screen = nullptr;
+#ifdef TAVRIK_BENCH_SCREENS
+    CInquiry screen(Make_inquiry_source(tables_run), values, nullptr);
+    screen.resize(1000, 720);
+    screen.show();
+    QApplication::processEvents();
+    p_screen = &screen;
+#endif
     for (const Key_group& group : groups) {
         Timing timing;
-        for (const int key : group.m_keys) Look_up(tables_run, values, key, timing);
+        for (const int key : group.m_keys) Look_up(tables_run, values, key, timing, p_screen);
         std::printf("%s:\n", group.m_name);
         std::printf("  search and both lists: %s (lists up to %zu derived, %zu contained lines)\n",
                     Median_max(timing.m_search).c_str(), timing.m_max_hasei, timing.m_max_ganyu);
         std::printf("  the same, processor:   %s\n", Median_max(timing.m_search_cpu).c_str());
+        if (!timing.m_screen.empty())
+            std::printf("  search screen filled:  %s (key typed, 処理 pressed, lists painted)\n",
+                        Median_max(timing.m_screen).c_str());
         std::printf("  per-document counts:   %s (up to %zu documents)\n", Median_max(timing.m_docs).c_str(),
                     timing.m_max_docs);
         std::printf("  links next and prev:   %s (up to %zu candidates)\n",
@@ -266,6 +312,9 @@ int Run_bench(const std::filesystem::path& lk_folder, int lk_megabytes, const st
 
 int main(int argc, char** argv) {
     using namespace tavrik;
+#ifdef TAVRIK_BENCH_SCREENS
+    QApplication app(argc, argv);
+#endif
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     const std::string limit_bind = argc > 2 ? argv[2] : "1";
     const int documents = argc > 3 ? std::atoi(argv[3]) : 200;

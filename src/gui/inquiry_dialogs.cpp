@@ -6,13 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "app/check_settings.h"
+#include "gui/line_list.h"
 #include "gui/screen_parts.h"
 
 namespace tavrik {
@@ -34,12 +34,9 @@ void Use_fixed_pitch(QWidget* lk_p_widget) {
     lk_p_widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
-QListWidget* Make_list(QWidget* lk_p_parent, int lk_no_control) {
-    auto* wkl_p_list = Name_control(new QListWidget(lk_p_parent), lk_no_control);
+Line_list* Make_list(QWidget* lk_p_parent, int lk_no_control) {
+    auto* wkl_p_list = Name_control(new Line_list(lk_p_parent), lk_no_control);
     Use_fixed_pitch(wkl_p_list);
-    wkl_p_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A frequent character has tens of thousands of derived strings: rows of one height lay out at once.
-    wkl_p_list->setUniformItemSizes(true);
     wkl_p_list->setMinimumWidth(360);
     return wkl_p_list;
 }
@@ -58,19 +55,10 @@ QLineEdit* Make_shown(QWidget* lk_p_parent, int lk_no_control, const std::string
     return wkl_p_edit;
 }
 
-void Fill_list(QListWidget* lk_p_list, const std::vector<std::string>& lk_lines_cp932) {
-    QStringList wkl_lines;
-    wkl_lines.reserve(static_cast<qsizetype>(lk_lines_cp932.size()));
-    for (const std::string& wkl_line : lk_lines_cp932) wkl_lines << Text_of(wkl_line);
-    lk_p_list->clear();
-    lk_p_list->addItems(wkl_lines);
-}
-
 // The row the user selected among the first lk_cnt_records, which stand for records; else -1 after
 // lk_message_utf8. (A line below the records, as the one of a bind limit above 1, is no record.)
-int Selected_row(const QListWidget* lk_p_list, std::size_t lk_cnt_records, const char* lk_message_utf8) {
-    const QListWidgetItem* wkl_p_item = lk_p_list->currentItem();
-    const int wkl_row = wkl_p_item != nullptr && wkl_p_item->isSelected() ? lk_p_list->currentRow() : -1;
+int Selected_row(const Line_list* lk_p_list, std::size_t lk_cnt_records, const char* lk_message_utf8) {
+    const int wkl_row = lk_p_list->Selected_row();
     if (wkl_row >= 0 && static_cast<std::size_t>(wkl_row) < lk_cnt_records) return wkl_row;
     Show_plain_message(lk_message_utf8);
     return -1;
@@ -237,7 +225,10 @@ void CInquiry::Build_controls() {
 void CInquiry::On_search() {
     std::string wkl_key;
     if (!Cp932_from_text(m_p_key->text(), wkl_key)) return;
-    if (m_search.Search(wkl_key) == 1) return;
+    // The search makes the lines the two lists show again, and may show a message meanwhile.
+    m_p_list_hasei->Clear();
+    m_p_list_ganyu->Clear();
+    m_search.Search(wkl_key);
     Show_results();
 }
 
@@ -266,8 +257,8 @@ void CInquiry::Show_results() {
     for (int wkl_i = 0; wkl_i < 7; ++wkl_i) m_p_values[wkl_i]->setText(QString::number(wkl_values[wkl_i]));
     m_p_header_hasei->setText(Text_of(wkl_search.Header_hasei()));
     m_p_header_ganyu->setText(Text_of(wkl_search.Header_ganyu()));
-    Fill_list(m_p_list_hasei, wkl_search.Lines_hasei());
-    Fill_list(m_p_list_ganyu, wkl_search.Lines_ganyu());
+    m_p_list_hasei->Show_lines(wkl_search.Lines_hasei());
+    m_p_list_ganyu->Show_lines(wkl_search.Lines_ganyu());
     m_p_replace->setChecked(wkl_search.m_sw_replace == 1);
     Show_buttons();
 }
@@ -282,7 +273,7 @@ void CInquiry::Show_buttons() {
     for (QWidget* wkl_p_widget : m_p_link) wkl_p_widget->setVisible(m_search.Sw_show_link());
 }
 
-const Int5_CString* CInquiry::Selected(const QListWidget* lk_p_list,
+const Int5_CString* CInquiry::Selected(const Line_list* lk_p_list,
                                        const std::vector<Int5_CString>& lk_records,
                                        const char* lk_message_utf8) {
     const int wkl_row = Selected_row(lk_p_list, lk_records.size(), lk_message_utf8);
@@ -332,18 +323,16 @@ CInquiry_2::CInquiry_2(const Inquiry_source& lk_source, const Int5_CString& lk_r
     Use_fixed_pitch(wkl_p_header);
     wkl_p_layout->addLayout(Make_row({wkl_p_header, Make_star(this, 1132, "45", lk_p_help_list)}));
     m_p_list = Make_list(this, 1129);
-    std::vector<std::string> wkl_lines;
-    wkl_lines.reserve(m_counts.Records().size());
-    for (const Int2_CString& wkl_record : m_counts.Records())
-        wkl_lines.push_back(Document_counts::Line_of(wkl_record));
-    Fill_list(m_p_list, wkl_lines);
+    m_lines.reserve(m_counts.Records().size());
+    for (const Int2_CString& wkl_record : m_counts.Records()) m_lines.push_back(Document_counts::Line_of(wkl_record));
+    m_p_list->Show_lines(m_lines);
     wkl_p_layout->addWidget(m_p_list, 1);
     QPushButton* wkl_p_open = Make_button(this, 1130, "文章　ファィル表示");
     wkl_p_layout->addLayout(Make_row({wkl_p_open, Make_star(this, 1133, "46", lk_p_help_list)}));
     Add_back_button(this, wkl_p_layout);
 
     connect(wkl_p_open, &QPushButton::clicked, this, &CInquiry_2::On_open_document);
-    connect(m_p_list, &QListWidget::itemDoubleClicked, this, &CInquiry_2::On_open_document);
+    connect(m_p_list, &QAbstractItemView::doubleClicked, this, &CInquiry_2::On_open_document);
     resize(760, 520);
 }
 
@@ -401,7 +390,7 @@ CInquiry_3::CInquiry_3(const Word_tables& lk_tables, int lk_direction, const Inq
     Add_back_button(this, wkl_p_layout, Star(1038, "55"));
 
     connect(wkl_p_link, &QPushButton::clicked, this, &CInquiry_3::On_link);
-    connect(m_p_list_candidate, &QListWidget::itemDoubleClicked, this, &CInquiry_3::On_link);
+    connect(m_p_list_candidate, &QAbstractItemView::doubleClicked, this, &CInquiry_3::On_link);
     connect(m_p_undo, &QPushButton::clicked, this, &CInquiry_3::On_undo);
     connect(wkl_p_memo, &QPushButton::clicked, this, [this] { m_chain.Write_memo(); });
     Show_chain();
@@ -423,8 +412,10 @@ void CInquiry_3::On_undo() {
 void CInquiry_3::Show_chain() {
     m_p_end->setText(Text_of(m_chain.Chain().back().m_CString));
     m_p_end->setCursorPosition(0);
-    Fill_list(m_p_list_candidate, m_chain.Lines_candidate());
-    Fill_list(m_p_list_chain, m_chain.Lines_chain());
+    m_lines_candidate = m_chain.Lines_candidate();
+    m_lines_chain = m_chain.Lines_chain();
+    m_p_list_candidate->Show_lines(m_lines_candidate);
+    m_p_list_chain->Show_lines(m_lines_chain);
     m_p_undo->setVisible(m_chain.Sw_show_undo());
 }
 

@@ -13,10 +13,11 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace tavrik {
+
+class Line_list;
 
 // The string search screen, opened by the main screen's button 1102 after a complete run.
 class CInquiry final : public QDialog {
@@ -43,7 +44,7 @@ private:
     // Buttons 1127, 1123, 1124, 1132 and 1133 with their ★, shown when they have something to act on.
     void Show_buttons();
     // The selected record of a list, or null after the list's message.
-    const Int5_CString* Selected(const QListWidget* lk_p_list, const std::vector<Int5_CString>& lk_records,
+    const Int5_CString* Selected(const Line_list* lk_p_list, const std::vector<Int5_CString>& lk_records,
                                  const char* lk_message_utf8);
     void Open_counts(const Int5_CString& lk_record);
     void Open_link(int lk_direction);
@@ -59,8 +60,8 @@ private:
     QCheckBox* m_p_replace = nullptr;       // 1145
     QLineEdit* m_p_header_hasei = nullptr;  // 1121
     QLineEdit* m_p_header_ganyu = nullptr;  // 1119
-    QListWidget* m_p_list_hasei = nullptr;  // 1115
-    QListWidget* m_p_list_ganyu = nullptr;  // 1114
+    Line_list* m_p_list_hasei = nullptr;    // 1115, the search's derived lines
+    Line_list* m_p_list_ganyu = nullptr;    // 1114, its contained lines
     // The buttons shown only with something to act on, each with its ★.
     QWidget* m_p_key_count[2] = {};    // 1127
     QWidget* m_p_hasei_count[2] = {};  // 1123
@@ -86,7 +87,8 @@ private:
     void On_open_document();
 
     Document_counts m_counts;
-    QListWidget* m_p_list = nullptr;  // 1129
+    std::vector<std::string> m_lines;  // of list 1129
+    Line_list* m_p_list = nullptr;     // 1129
 };
 
 // The string link screen: a chain grown from a contained string by the strings that follow (next) or
@@ -110,8 +112,10 @@ private:
 
     Link_chain m_chain;
     QLineEdit* m_p_end = nullptr;               // 1134
-    QListWidget* m_p_list_candidate = nullptr;  // 1136
-    QListWidget* m_p_list_chain = nullptr;      // 1137
+    std::vector<std::string> m_lines_candidate;  // of list 1136
+    std::vector<std::string> m_lines_chain;      // of list 1137
+    Line_list* m_p_list_candidate = nullptr;     // 1136
+    Line_list* m_p_list_chain = nullptr;         // 1137
     QPushButton* m_p_undo = nullptr;            // 2
 };
 

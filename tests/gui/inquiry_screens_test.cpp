@@ -20,6 +20,7 @@
 #include "foundation/text_file.h"
 #include "foundation/text_helpers.h"
 #include "gui/inquiry_dialogs.h"
+#include "gui/line_list.h"
 #include "gui/scan_view.h"
 #include "gui/screen_driver.h"
 #include "platform/code_page.h"
@@ -38,6 +39,12 @@ QString Q(const char* lk_utf8) {
 QStringList Items(const QListWidget* lk_p_list) {
     QStringList wkl_items;
     for (int wkl_i = 0; wkl_i < lk_p_list->count(); ++wkl_i) wkl_items << lk_p_list->item(wkl_i)->text();
+    return wkl_items;
+}
+
+QStringList Items(const Line_list* lk_p_list) {
+    QStringList wkl_items;
+    for (int wkl_i = 0; wkl_i < lk_p_list->count(); ++wkl_i) wkl_items << lk_p_list->Text(wkl_i);
     return wkl_items;
 }
 
@@ -165,8 +172,8 @@ private slots:
         QCOMPARE(Messages().empty(), found);
         if (!found) {
             QCOMPARE(Messages().front(), std::string(" 検索Keyは見つかりませんでした"));
-            QVERIFY(Items(Control<QListWidget>(wkl_p_screen.get(), 1115)).isEmpty());
-            QVERIFY(Items(Control<QListWidget>(wkl_p_screen.get(), 1114)).isEmpty());
+            QVERIFY(Items(Control<Line_list>(wkl_p_screen.get(), 1115)).isEmpty());
+            QVERIFY(Items(Control<Line_list>(wkl_p_screen.get(), 1114)).isEmpty());
         }
     }
 
@@ -197,8 +204,8 @@ private slots:
         QCOMPARE(Control<QLineEdit>(wkl_p, 1109)->text(), QStringLiteral("2"));
         QCOMPARE(Control<QLineEdit>(wkl_p, 1110)->text(), QStringLiteral("2"));
         for (const int wkl_no : {1121, 1119}) QCOMPARE(Control<QLineEdit>(wkl_p, wkl_no)->text(), header);
-        QCOMPARE(Items(Control<QListWidget>(wkl_p, 1115)), lines);
-        QCOMPARE(Items(Control<QListWidget>(wkl_p, 1114)), lines);
+        QCOMPARE(Items(Control<Line_list>(wkl_p, 1115)), lines);
+        QCOMPARE(Items(Control<Line_list>(wkl_p, 1114)), lines);
         for (const int wkl_no : {1123, 1124, 1132, 1133})
             QVERIFY(!Control<QWidget>(wkl_p, wkl_no)->isHidden());
 
@@ -220,14 +227,14 @@ private slots:
         const QString wkl_line = Q(" ****  文字列Bind頻度下限値  : 1 でない為　非表示　****");
         Search(wkl_p_screen.get(), "山");
         for (const int wkl_no : {1115, 1114})
-            QCOMPARE(Items(Control<QListWidget>(wkl_p_screen.get(), wkl_no)).last(), wkl_line);
+            QCOMPARE(Items(Control<Line_list>(wkl_p_screen.get(), wkl_no)).last(), wkl_line);
         // The line is no record: selected, it is as no selection.
-        Control<QListWidget>(wkl_p_screen.get(), 1114)->setCurrentRow(2);
+        Control<Line_list>(wkl_p_screen.get(), 1114)->Select_row(2);
         Control<QPushButton>(wkl_p_screen.get(), 1124)->click();
         QCOMPARE(Messages().back(), std::string("含有文字列一覧の項目をクリックして選択をしてください"));
         Search(wkl_p_screen.get(), "海山");
         for (const int wkl_no : {1115, 1114})
-            QCOMPARE(Items(Control<QListWidget>(wkl_p_screen.get(), wkl_no)), QStringList{wkl_line});
+            QCOMPARE(Items(Control<Line_list>(wkl_p_screen.get(), wkl_no)), QStringList{wkl_line});
     }
 
     void joinCountIsCheckedAsTypedAndBeforeASearch() {
@@ -257,7 +264,7 @@ private slots:
         QCOMPARE(wkl_p->Join_count(), 2);
         Search(wkl_p, "山");
         QCOMPARE(Control<QLineEdit>(wkl_p, 1119)->text(), Q("(頻度今回)       文字列"));
-        QCOMPARE(Items(Control<QListWidget>(wkl_p, 1114)), Qs({"(1)  山空 山", "(1)  山川海 山空"}));
+        QCOMPARE(Items(Control<Line_list>(wkl_p, 1114)), Qs({"(1)  山空 山", "(1)  山川海 山空"}));
         QVERIFY(Control<QWidget>(wkl_p, 1132)->isHidden());
     }
 
@@ -266,7 +273,7 @@ private slots:
         const auto wkl_p_screen = Make_search(Values());
         CInquiry* const wkl_p = wkl_p_screen.get();
         QCheckBox* const wkl_p_replace = Control<QCheckBox>(wkl_p, 1145);
-        QListWidget* const wkl_p_ganyu = Control<QListWidget>(wkl_p, 1114);
+        Line_list* const wkl_p_ganyu = Control<Line_list>(wkl_p, 1114);
         Search(wkl_p, "山");
         QCOMPARE(Items(wkl_p_ganyu), Qs({"(1) (1)  山\n川"}));
         wkl_p_replace->click();
@@ -321,7 +328,7 @@ private slots:
         Read(kMountains);
         const auto wkl_p_screen = Make_search(Values());
         Search(wkl_p_screen.get(), "山");
-        if (list != 0) Control<QListWidget>(wkl_p_screen.get(), list)->setCurrentRow(row);
+        if (list != 0) Control<Line_list>(wkl_p_screen.get(), list)->Select_row(row);
         QString wkl_seen, wkl_start;
         When_modal(screen.toUtf8().constData(), [&](QWidget* lk_p_modal) {
             wkl_seen = Control<QLineEdit>(lk_p_modal, field)->text();
@@ -349,7 +356,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1125)->text(), Q("山"));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1105)->text(), QStringLiteral("17"));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1149)->text(), QStringLiteral("2"));
-        QCOMPARE(Items(Control<QListWidget>(&wkl_screen, 1129)), Qs({"(  12) b.txt", "(   5) a.txt"}));
+        QCOMPARE(Items(Control<Line_list>(&wkl_screen, 1129)), Qs({"(  12) b.txt", "(   5) a.txt"}));
     }
 
     void openingADocumentHandsItOverToTheScanWorkbook_data() {
@@ -377,16 +384,16 @@ private slots:
         m_p_folder->Write("a.txt", "x");
         m_p_folder->Write("book.xlsx", "x");
         CInquiry_2 wkl_screen(Source(), Record(u"山"), 3, nullptr);
-        QListWidget* const wkl_p_list = Control<QListWidget>(&wkl_screen, 1129);
+        Line_list* const wkl_p_list = Control<Line_list>(&wkl_screen, 1129);
         Control<QPushButton>(&wkl_screen, 1130)->click();
         QCOMPARE(Messages(), std::vector<std::string>{
                                  "文章ファィル毎　文字列頻度一覧の項目をクリックして選択をしてください"});
         QVERIFY(Commands().empty());
 
-        QCOMPARE(wkl_p_list->item(row)->text(), line);
-        wkl_p_list->setCurrentRow(row);
+        QCOMPARE(wkl_p_list->Text(row), line);
+        wkl_p_list->Select_row(row);
         if (double_click) {
-            emit wkl_p_list->itemDoubleClicked(wkl_p_list->item(row));
+            emit wkl_p_list->doubleClicked(wkl_p_list->model()->index(row, 0));
         } else {
             Control<QPushButton>(&wkl_screen, 1130)->click();
         }
@@ -398,7 +405,7 @@ private slots:
         m_files.Add_file("gone.txt", kKind_text);
         m_p_state->Append_words(0, u"山");
         CInquiry_2 wkl_screen(Source(), Record(u"山"), 3, nullptr);
-        Control<QListWidget>(&wkl_screen, 1129)->setCurrentRow(0);
+        Control<Line_list>(&wkl_screen, 1129)->Select_row(0);
         Control<QPushButton>(&wkl_screen, 1130)->click();
         QCOMPARE(Messages(),
                  std::vector<std::string>{"gone.txt 選択されたFileが消されたか、移動されています"});
@@ -413,8 +420,8 @@ private slots:
         CInquiry_3 wkl_screen(m_p_state->m_tables, kLink_next, Values(), Record(u"山川海"), nullptr);
         QCOMPARE(wkl_screen.windowTitle(), Q("文字列Link検索画面 Ver04"));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1148)->text(), Q("(頻度今回)   文字列"));
-        QListWidget* const wkl_p_candidates = Control<QListWidget>(&wkl_screen, 1136);
-        QListWidget* const wkl_p_chain = Control<QListWidget>(&wkl_screen, 1137);
+        Line_list* const wkl_p_candidates = Control<Line_list>(&wkl_screen, 1136);
+        Line_list* const wkl_p_chain = Control<Line_list>(&wkl_screen, 1137);
         QPushButton* const wkl_p_undo = Control<QPushButton>(&wkl_screen, 2);
         QCOMPARE(Items(wkl_p_candidates), Qs({"(   1) 山空"}));
         QVERIFY(wkl_p_undo->isHidden());
@@ -422,7 +429,7 @@ private slots:
         QCOMPARE(Messages(),
                  std::vector<std::string>{"Link可能文字列一覧の項目をクリックして選択をしてください"});
 
-        wkl_p_candidates->setCurrentRow(0);
+        wkl_p_candidates->Select_row(0);
         Control<QPushButton>(&wkl_screen, 1139)->click();
         QCOMPARE(Items(wkl_p_chain), Qs({"山川海", "山空"}));
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1134)->text(), Q("山空"));
@@ -433,19 +440,19 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&wkl_screen, 1134)->text(), Q("山川海"));
         QVERIFY(wkl_p_undo->isHidden());
         // A double click on a candidate (which selects it) links it too.
-        wkl_p_candidates->setCurrentRow(0);
-        emit wkl_p_candidates->itemDoubleClicked(wkl_p_candidates->item(0));
+        wkl_p_candidates->Select_row(0);
+        emit wkl_p_candidates->doubleClicked(wkl_p_candidates->model()->index(0, 0));
         QCOMPARE(Items(wkl_p_chain), Qs({"山川海", "山空"}));
     }
 
     void linkPreviousListsAndWritesTheChainInReadingOrder() {
         Read(kMountains);
         CInquiry_3 wkl_screen(m_p_state->m_tables, kLink_prev, Values(2), Record(u"山"), nullptr);
-        QListWidget* const wkl_p_candidates = Control<QListWidget>(&wkl_screen, 1136);
+        Line_list* const wkl_p_candidates = Control<Line_list>(&wkl_screen, 1136);
         QCOMPARE(Items(wkl_p_candidates), Qs({"(   1) (   1) 山空"}));
-        wkl_p_candidates->setCurrentRow(0);
+        wkl_p_candidates->Select_row(0);
         Control<QPushButton>(&wkl_screen, 1139)->click();
-        QCOMPARE(Items(Control<QListWidget>(&wkl_screen, 1137)), Qs({"山空", "山"}));
+        QCOMPARE(Items(Control<Line_list>(&wkl_screen, 1137)), Qs({"山空", "山"}));
         Control<QPushButton>(&wkl_screen, 1140)->click();
         QVERIFY(Cp932_to_utf8(m_p_folder->Read(kName_file_link))
                     .ends_with("   ファイル　名 :  dic.dat\r\n\r\n山空 \r\n山 \r\n"));

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "engine/progress.h"
 #include "gui/env_dialogs.h"
 #include "gui/progress_window.h"
+#include "gui/line_list.h"
 #include "gui/scan_view.h"
 #include "gui/screen_driver.h"
 #include "gui/tavrik_dlg.h"
@@ -433,11 +433,9 @@ private slots:
             Control<QPushButton>(lk_p_search, 1112)->click();
             QCOMPARE(Control<QLineEdit>(lk_p_search, 1106)->text(), QStringLiteral("4"));
             When_modal("dlg147", [&](QWidget* lk_p_counts) {
-                QListWidget* const wkl_p_list = Control<QListWidget>(lk_p_counts, 1129);
-                for (int wkl_i = 0; wkl_i < wkl_p_list->count(); ++wkl_i) {
-                    wkl_documents << wkl_p_list->item(wkl_i)->text();
-                }
-                wkl_p_list->setCurrentRow(0);
+                Line_list* const wkl_p_list = Control<Line_list>(lk_p_counts, 1129);
+                for (int wkl_i = 0; wkl_i < wkl_p_list->count(); ++wkl_i) wkl_documents << wkl_p_list->Text(wkl_i);
+                wkl_p_list->Select_row(0);
                 Control<QPushButton>(lk_p_counts, 1130)->click();
                 // The view is a window of the count screen, so that screen does not block it.
                 if (auto* wkl_p_view = lk_p_counts->findChild<Scan_view*>()) wkl_hits = wkl_p_view->Hits();

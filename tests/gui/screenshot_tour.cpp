@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "gui/line_list.h"
 #include "gui/scan_view.h"
 #include "gui/tavrik_dlg.h"
 #include "platform/launcher.h"
@@ -55,16 +55,16 @@ void Click(QWidget* lk_p_screen, int lk_no) {
 
 // Selects the first line of list lk_no that ends with lk_end (any line when empty), or the first line.
 void Select(QWidget* lk_p_screen, int lk_no, const QString& lk_end = {}) {
-    auto* wkl_p_list = lk_p_screen->findChild<QListWidget*>(QStringLiteral("ctl%1").arg(lk_no));
+    auto* wkl_p_list = lk_p_screen->findChild<tavrik::Line_list*>(QStringLiteral("ctl%1").arg(lk_no));
     int wkl_row = 0;
     for (int wkl_i = 0; wkl_i < wkl_p_list->count(); ++wkl_i) {
-        if (wkl_p_list->item(wkl_i)->text().endsWith(lk_end)) {
+        if (wkl_p_list->Text(wkl_i).endsWith(lk_end)) {
             wkl_row = wkl_i;
             break;
         }
     }
-    wkl_p_list->setCurrentRow(wkl_row);
-    wkl_p_list->scrollToItem(wkl_p_list->currentItem());
+    wkl_p_list->Select_row(wkl_row);
+    wkl_p_list->scrollTo(wkl_p_list->currentIndex());
 }
 
 // The inquiry screens after a run with bind limit 1 (so contained strings exist): the string search for

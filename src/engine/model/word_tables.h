@@ -97,8 +97,12 @@ struct Word_tables {
             const T& wkl_word = (*m_p_table)[kRuns ? Index_between(lk_no_key) : lk_no_key];
             return {wkl_word.m_no_word_left, wkl_word.m_no_word_right};
         }
+        // Asks for the two part keys only: the rest of the slot is not read, and a miss asked for needlessly
+        // holds up the others.
         void Prefetch(int lk_no_key) const {
-            Prefetch_slot(&(*m_p_table)[kRuns ? Index_between(lk_no_key) : lk_no_key]);
+            const T& wkl_word = (*m_p_table)[kRuns ? Index_between(lk_no_key) : lk_no_key];
+            __builtin_prefetch(&wkl_word.m_no_word_left);
+            __builtin_prefetch(reinterpret_cast<const char*>(&wkl_word.m_no_word_right) + sizeof(int) - 1);
         }
     };
     Parts_of_key<Link_2_Word, false> Parts_of_strings() const { return {m_p_table_Link_2_Word.get()}; }
