@@ -6,7 +6,10 @@
 // own child process so its peak is its own. The later sub-stages of the bind (word runs, exclusive
 // frequencies, contained strings) are timed after the passes, as the run calls them.
 //
-//     build-release/bin/tavrik_bench_bind [megabytes ...]   (default 10 100)
+//     build-release/bin/tavrik_bench_bind [megabytes | folder ...]   (default 10 100)
+//
+// A folder stands for a corpus of real documents (bench/make_real_corpus makes them from Debian's
+// Japanese manuals): every file under it is read as it is, in name order.
 
 #include <divsufsort.h>
 #include <sys/resource.h>
@@ -299,24 +302,40 @@ void Print(const char* lk_name, const Result& lk_result, double lk_megabytes) {
 
 int main(int argc, char** argv) {
     using namespace tavrik;
-    std::vector<std::size_t> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10));
-    if (sizes.empty()) sizes = {10, 100};
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) inputs.push_back(argv[i]);
+    if (inputs.empty()) inputs = {"10", "100"};
     int failures = 0;
-    for (const std::size_t megabytes : sizes) {
-        // Japanese UTF-8 runs near 2.7 bytes a unit in this corpus.
-        const std::string utf8 = Encode_utf8(Make_japanese_text(megabytes * 1000000 / 27 * 10));
-        char pattern[] = "/tmp/tavrik-bench-bind-XXXXXX";
-        const std::filesystem::path folder = mkdtemp(pattern);
-        const Document_list documents = Write_document_list(folder, utf8, kDocuments);
-        const double mb = static_cast<double>(utf8.size()) / 1e6;
+    for (const std::string& input : inputs) {
+        std::filesystem::path folder;
+        Document_list documents;
+        double mb = 0;
+        std::string source;
+        if (std::filesystem::is_directory(input)) {
+            std::uintmax_t bytes = 0;
+            documents = Folder_document_list(input, bytes);
+            mb = static_cast<double>(bytes) / 1e6;
+            source = "real documents of " + input;
+        } else {
+            const std::size_t megabytes = std::strtoul(input.c_str(), nullptr, 10);
+            // Japanese UTF-8 runs near 2.7 bytes a unit in this corpus.
+            const std::string utf8 = Encode_utf8(Make_japanese_text(megabytes * 1000000 / 27 * 10));
+            char pattern[] = "/tmp/tavrik-bench-bind-XXXXXX";
+            folder = mkdtemp(pattern);
+            documents = Write_document_list(folder, utf8, kDocuments);
+            mb = static_cast<double>(utf8.size()) / 1e6;
+            source = "generated";
+        }
 
         const Result bind = Run_in_child([&] { return Run_bind(documents); });
         const Result suffix = Run_in_child([&] { return Run_suffix_array(documents); });
-        std::printf("%.1f MB UTF-8, %llu stream items, %d documents, limit %d, length %d\n", mb,
-                    static_cast<unsigned long long>(bind.m_cnt_items), kDocuments, kLimit_bind,
-                    kLimit_length);
+        std::printf("%.1f MB UTF-8 (%s), %llu stream items, %zu documents, limit %d, length %d\n", mb,
+                    source.c_str(), static_cast<unsigned long long>(bind.m_cnt_items), documents.size(),
+                    kLimit_bind, kLimit_length);
         Print("bind (1)", bind, mb);
+        std::printf("                peak of the whole bind: %.1f bytes per stream item, %.1f per bound string\n",
+                    bind.m_peak_stage_kib[2] * 1024.0 / static_cast<double>(bind.m_cnt_items),
+                    bind.m_peak_stage_kib[2] * 1024.0 / static_cast<double>(bind.m_cnt_strings));
         std::printf(
             "                %llu document pairs in the bound words (%zu bytes a word slot, %zu a run)\n",
             static_cast<unsigned long long>(bind.m_cnt_document_pairs), sizeof(Link_2_Word),
@@ -350,7 +369,7 @@ int main(int argc, char** argv) {
             bind.m_cnt_strings == suffix.m_cnt_strings && bind.m_sum_hindo == suffix.m_sum_hindo;
         std::printf("  %s\n", agree ? "counts agree" : "COUNTS DIFFER");
         failures += agree ? 0 : 1;
-        std::filesystem::remove_all(folder);
+        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     return failures == 0 ? 0 : 1;
 }

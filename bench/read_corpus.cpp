@@ -1,5 +1,6 @@
 #include "read_corpus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,21 @@ Document_list Write_document_list(const std::filesystem::path& lk_folder, const 
         const std::filesystem::path name = lk_folder / ("doc" + std::to_string(i) + ".txt");
         if (!std::filesystem::exists(name)) break;
         documents.push_back({name.string(), i * 1000});
+    }
+    return documents;
+}
+
+Document_list Folder_document_list(const std::filesystem::path& lk_folder, std::uintmax_t& lk_bytes) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(lk_folder)) {
+        if (entry.is_regular_file()) names.push_back(entry.path());
+    }
+    std::sort(names.begin(), names.end());
+    Document_list documents;
+    lk_bytes = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        lk_bytes += std::filesystem::file_size(names[i]);
+        documents.push_back({names[i].string(), static_cast<int>(i) * 1000});
     }
     return documents;
 }

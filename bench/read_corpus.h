@@ -18,6 +18,10 @@ namespace tavrik {
 Document_list Write_document_list(const std::filesystem::path& lk_folder, const std::string& lk_utf8,
                                   int lk_documents);
 
+// Every file under lk_folder (a real corpus, as bench/make_real_corpus makes), in name order, as the
+// reading list, and their bytes in lk_bytes.
+Document_list Folder_document_list(const std::filesystem::path& lk_folder, std::uintmax_t& lk_bytes);
+
 struct Read_corpus {
     // Reads lk_documents; the limits go into the settings for the stages that follow. A full character
     // table ends the process.

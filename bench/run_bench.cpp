@@ -4,6 +4,10 @@
 // capacities large enough for the corpus. Each case runs in a child process so its peak is its own.
 //
 //     build-release/bin/tavrik_bench_run [megabytes=100] [documents=2000] [KEY=VALUE]...
+//     build-release/bin/tavrik_bench_run FOLDER [KEY=VALUE]...
+//
+// FOLDER is a corpus of real documents (bench/make_real_corpus makes them from Debian's Japanese
+// manuals), read where it is as the run's input: one case.
 //
 // The cases are one document and the given number; a list with commas in place of the number names the
 // cases exactly: 1,500,2000, or 2000, (the many-document case alone, for comparing builds).
@@ -105,17 +109,25 @@ std::string Describe_tables(const Word_tables& lk_tables) {
 }
 
 // One case in this process: init, the documents, the process request; prints the stage lines and a total.
+// lk_input: the folder of real documents to read, or empty for the generated lk_utf8 in lk_documents.
 int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int lk_documents,
-             const std::vector<Ini_override>& lk_more) {
+             const std::filesystem::path& lk_input, const std::vector<Ini_override>& lk_more) {
     std::ostringstream init_out, init_err;
     if (Run_init(lk_folder.string(), init_out, init_err) != 0) {
         std::cerr << init_err.str();
         return 1;
     }
-    Write_text_documents(lk_folder / "documents", lk_utf8, lk_documents);
-    // The run is not charged for the corpus this process was handed: only the documents are its input.
-    const double megabytes = static_cast<double>(lk_utf8.size()) / 1e6;
-    std::string().swap(lk_utf8);
+    double megabytes = 0;
+    if (lk_input.empty()) {
+        Write_text_documents(lk_folder / "documents", lk_utf8, lk_documents);
+        // The run is not charged for the corpus this process was handed: only the documents are its input.
+        megabytes = static_cast<double>(lk_utf8.size()) / 1e6;
+        std::string().swap(lk_utf8);
+    } else {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(lk_input)) {
+            if (entry.is_regular_file()) megabytes += static_cast<double>(entry.file_size()) / 1e6;
+        }
+    }
     std::filesystem::current_path(lk_folder);
 
     Recording_launcher launcher;
@@ -131,7 +143,8 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
     ini.Load(kName_file_ini);
     std::string error;
     std::vector<Ini_override> overrides = {
-        {"DataInput", "documents"},       {"LimitBind", "5"},           {"LimitLengthBind", "10"},
+        {"DataInput", lk_input.empty() ? std::string("documents") : lk_input.string()},
+        {"LimitBind", "5"},           {"LimitLengthBind", "10"},
         {"LimitLink", "90000000"},        {"LimitLinkKugrikan", "90000000"}, {"UseDictionary", "USE_DIC_OUT"},
         {"FileDictionary", "bench.dat"}, {"KindOut", "CURRENT"}};
     overrides.insert(overrides.end(), lk_more.begin(), lk_more.end());
@@ -167,17 +180,23 @@ int Run_case(const std::filesystem::path& lk_folder, std::string& lk_utf8, int l
 
 int main(int argc, char** argv) {
     using namespace tavrik;
-    const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
-    const std::string documents_arg = argc > 2 ? argv[2] : "2000";
+    // A folder as the first argument: its real documents are the one case.
+    std::filesystem::path input;
+    if (argc > 1 && std::filesystem::is_directory(argv[1])) input = std::filesystem::absolute(argv[1]);
+    const int first_pair = input.empty() ? 3 : 2;
+    const int megabytes = input.empty() && argc > 1 ? std::atoi(argv[1]) : 100;
+    const std::string documents_arg = input.empty() && argc > 2 ? argv[2] : "2000";
     std::vector<int> cases;
-    if (documents_arg.find(',') == std::string::npos) {
+    if (!input.empty()) {
+        cases = {0};
+    } else if (documents_arg.find(',') == std::string::npos) {
         cases = {1, std::atoi(documents_arg.c_str())};
     } else {
         std::istringstream list(documents_arg);
         for (std::string count; std::getline(list, count, ',');) cases.push_back(std::atoi(count.c_str()));
     }
     std::vector<Ini_override> more;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first_pair; i < argc; ++i) {
         const std::string pair = argv[i];
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos) {
@@ -187,18 +206,23 @@ int main(int argc, char** argv) {
         more.push_back({pair.substr(0, equals), pair.substr(equals + 1)});
         std::printf("with %s\n", pair.c_str());
     }
-    // About 3 bytes of UTF-8 per character of the generated text.
-    std::string utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
-    std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
-                static_cast<double>(utf8.size()) / 1e6);
+    std::string utf8;
+    if (input.empty()) {
+        // About 3 bytes of UTF-8 per character of the generated text.
+        utf8 = Encode_utf8(Make_japanese_text(static_cast<std::size_t>(megabytes) * 1000000 / 3));
+        std::printf("tavrik run over %.1f MB of generated Japanese UTF-8 (limit 5, length 10)\n",
+                    static_cast<double>(utf8.size()) / 1e6);
+    } else {
+        std::printf("tavrik run over the real documents of %s (limit 5, length 10)\n", input.c_str());
+    }
     int status_all = 0;
     for (const int count : cases) {
-        std::printf("  %d document%s:\n", count, count == 1 ? "" : "s");
+        if (input.empty()) std::printf("  %d document%s:\n", count, count == 1 ? "" : "s");
         std::fflush(stdout);
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("tavrik-bench-run-" + std::to_string(getpid()));
         const pid_t child = fork();
-        if (child == 0) std::_Exit(Run_case(folder, utf8, count, more));
+        if (child == 0) std::_Exit(Run_case(folder, utf8, count, input, more));
         int status = 0;
         waitpid(child, &status, 0);
         std::filesystem::remove_all(folder);
