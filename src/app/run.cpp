@@ -66,38 +66,78 @@ std::string Text_for_summary(const std::u16string& lk_text) {
     return Utf16_to_utf8(wkl_shown);
 }
 
-// The bound strings of this run by their own occurrences (those not inside a longer bound string), so that
-// the pieces of a frequent word do not crowd out the word; then by all occurrences and text.
-std::vector<Top_string> Most_frequent_strings(const No_Char_Control& lk_run, int lk_cnt_top) {
-    struct Entry {
+}  // namespace
+
+// By their own occurrences (those not inside a longer bound string), so that the pieces of a frequent
+// word do not crowd out the word.
+
+std::vector<Top_string> Most_frequent_strings(const Word_tables& lk_tables, int lk_cnt_top) {
+    // Order: own occurrences, then all occurrences, most first; then the text. A large run binds tens of
+    // millions of strings: the counts of the top ones are found first, and only the strings that reach
+    // them (the ties at the last place included) are spelled, not every string.
+    struct Counts {
         int m_frequency_own;
         std::uint32_t m_frequency;
+        bool operator>(const Counts& lk_other) const {
+            if (m_frequency_own != lk_other.m_frequency_own) return m_frequency_own > lk_other.m_frequency_own;
+            return m_frequency > lk_other.m_frequency;
+        }
+    };
+    const T_Array_Save<Link_2_Word>& wkl_table = *lk_tables.m_p_table_Link_2_Word;
+    const auto Listed = [](const Link_2_Word& lk_word) {
+        return (lk_word.m_attribute_word & DEFINE_bit24_Bound) != 0 && lk_word.m_cnt_add != 0;
+    };
+    const auto Counts_of = [](const Link_2_Word& lk_word) {
+        return Counts{lk_word.m_hindo_konkai_2, lk_word.m_cnt_add};
+    };
+    const std::size_t wkl_cnt_top = static_cast<std::size_t>(std::max(lk_cnt_top, 0));
+    if (wkl_cnt_top == 0) return {};
+    // The best counts met so far, the least of them first: the counts of the last place.
+    std::vector<Counts> wkl_best;
+    const auto wkl_worse_first = [](const Counts& a, const Counts& b) { return a > b; };
+    for (int wkl_i = 1; wkl_i <= wkl_table.m_index_last; ++wkl_i) {
+        const Link_2_Word& wkl_word = wkl_table[wkl_i];
+        if (!Listed(wkl_word)) continue;
+        const Counts wkl_counts = Counts_of(wkl_word);
+        if (wkl_best.size() < wkl_cnt_top) {
+            wkl_best.push_back(wkl_counts);
+            std::push_heap(wkl_best.begin(), wkl_best.end(), wkl_worse_first);
+        } else if (wkl_counts > wkl_best.front()) {
+            std::pop_heap(wkl_best.begin(), wkl_best.end(), wkl_worse_first);
+            wkl_best.back() = wkl_counts;
+            std::push_heap(wkl_best.begin(), wkl_best.end(), wkl_worse_first);
+        }
+    }
+    if (wkl_best.empty()) return {};
+    const Counts wkl_last = wkl_best.front();
+    struct Entry {
+        Counts m_counts;
         std::u16string m_text;
     };
     std::vector<Entry> wkl_entries;
-    const Word_tables& wkl_tables = lk_run.m_tables;
-    const T_Array_Save<Link_2_Word>& wkl_table = *wkl_tables.m_p_table_Link_2_Word;
     for (int wkl_i = 1; wkl_i <= wkl_table.m_index_last; ++wkl_i) {
         const Link_2_Word& wkl_word = wkl_table[wkl_i];
-        if ((wkl_word.m_attribute_word & DEFINE_bit24_Bound) == 0 || wkl_word.m_cnt_add == 0) continue;
-        wkl_entries.push_back(Entry{wkl_word.m_hindo_konkai_2, wkl_word.m_cnt_add, {}});
-        wkl_tables.Return_word_text_wide(wkl_word, 0, wkl_entries.back().m_text);
+        if (!Listed(wkl_word) || wkl_last > Counts_of(wkl_word)) continue;
+        wkl_entries.push_back(Entry{Counts_of(wkl_word), {}});
+        lk_tables.Return_word_text_wide(wkl_word, 0, wkl_entries.back().m_text);
     }
     const auto wkl_order = [](const Entry& a, const Entry& b) {
-        if (a.m_frequency_own != b.m_frequency_own) return a.m_frequency_own > b.m_frequency_own;
-        return a.m_frequency != b.m_frequency ? a.m_frequency > b.m_frequency : a.m_text < b.m_text;
+        if (a.m_counts > b.m_counts || b.m_counts > a.m_counts) return a.m_counts > b.m_counts;
+        return a.m_text < b.m_text;
     };
-    const std::size_t wkl_cnt =
-        std::min<std::size_t>(wkl_entries.size(), static_cast<std::size_t>(std::max(lk_cnt_top, 0)));
+    const std::size_t wkl_cnt = std::min(wkl_entries.size(), wkl_cnt_top);
     std::partial_sort(wkl_entries.begin(), wkl_entries.begin() + static_cast<std::ptrdiff_t>(wkl_cnt),
                       wkl_entries.end(), wkl_order);
     std::vector<Top_string> wkl_top;
     for (std::size_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
-        wkl_top.push_back(Top_string{wkl_entries[wkl_i].m_frequency_own, wkl_entries[wkl_i].m_frequency,
+        wkl_top.push_back(Top_string{wkl_entries[wkl_i].m_counts.m_frequency_own,
+                                     wkl_entries[wkl_i].m_counts.m_frequency,
                                      Text_for_summary(wkl_entries[wkl_i].m_text)});
     }
     return wkl_top;
 }
+
+namespace {
 
 template <class Table>
 std::size_t Count_rule_hits(const Table& lk_table) {
@@ -139,7 +179,7 @@ void Fill_result(const No_Char_Control& lk_run, int lk_cnt_top, Run_result& lk_r
     } else {
         lk_result.m_lists_written = {"WordHistoryA.txt"};
     }
-    if (lk_cnt_top > 0) lk_result.m_top = Most_frequent_strings(lk_run, lk_cnt_top);
+    if (lk_cnt_top > 0) lk_result.m_top = Most_frequent_strings(lk_run.m_tables, lk_cnt_top);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace tavrik {
 
 class No_Char_Control;
+struct Word_tables;
 
 enum class Request_kind {
     kProcess,          // the 処理 button / `tavrik run`: read the documents, bind, write lists and dictionary
@@ -67,6 +68,10 @@ struct Top_string {
     std::uint32_t m_frequency = 0;  // all occurrences in this run
     std::string m_text_utf8;        // line breaks and tabs shown as blanks, other control characters as \xNN
 };
+
+// The lk_cnt_top bound strings of this run with the most own occurrences, then the most occurrences, then
+// by text, as the summary lists them.
+std::vector<Top_string> Most_frequent_strings(const Word_tables& lk_tables, int lk_cnt_top);
 
 // What a request did, in plain values (texts UTF-8).
 struct Run_result {
