@@ -10,9 +10,11 @@
 namespace tavrik {
 
 // A block: this head, then the pairs as bytes. A pair is
-//   a varint of (zigzag(document number - previous document number) << 2 | code), where code 0 to 2 is
-//       the use counter minus the occurrences with a second counter of 0, and code 3 says that both
-//       follow:
+//   a varint of (step << 3 | thousands << 2 | code), where step is zigzag(document number - previous
+//       document number), divided by 1000 first when it divides (thousands 1): document numbers are
+//       1000 × the document plus the sheet, so the step to the next document takes one byte, not two.
+//       Code 0 to 2 is the use counter minus the occurrences with a second counter of 0, and code 3 says
+//       that both follow:
 //   [a varint of zigzag(use counter - occurrences), a varint of the second counter,]
 //   a varint of the occurrences.
 // The occurrences come last, so that one more occurrence in the last pair only rewrites the block's
@@ -35,6 +37,8 @@ namespace {
 
 constexpr int kBytes_pair_max = 24;
 constexpr int kCode_explicit = 3;
+// Document numbers of one sheet or text in the next document lie this far apart.
+constexpr std::int64_t kStep_documents = 1000;
 
 std::uint64_t Zigzag(std::int64_t lk_value) {
     return (static_cast<std::uint64_t>(lk_value) << 1) ^ static_cast<std::uint64_t>(lk_value >> 63);
@@ -68,8 +72,12 @@ int Encode(const Document_pair& lk_pair, int lk_no_prev, unsigned char* lk_p_out
         static_cast<std::int64_t>(lk_pair.m_cnt_add) - static_cast<std::int64_t>(wkl_occurrences);
     const bool wkl_sw_short = lk_pair.m_cnt_used == 0 && wkl_extra >= 0 && wkl_extra < kCode_explicit;
     const std::uint64_t wkl_code = wkl_sw_short ? static_cast<std::uint64_t>(wkl_extra) : kCode_explicit;
-    unsigned char* wkl_p =
-        Put_varint(lk_p_out, Zigzag(static_cast<std::int64_t>(lk_pair.m_int_1) - lk_no_prev) << 2 | wkl_code);
+    const std::int64_t wkl_step = static_cast<std::int64_t>(lk_pair.m_int_1) - lk_no_prev;
+    const bool wkl_sw_thousands = wkl_step % kStep_documents == 0;
+    const std::uint64_t wkl_first =
+        Zigzag(wkl_sw_thousands ? wkl_step / kStep_documents : wkl_step) << 3 |
+        static_cast<std::uint64_t>(wkl_sw_thousands) << 2 | wkl_code;
+    unsigned char* wkl_p = Put_varint(lk_p_out, wkl_first);
     if (!wkl_sw_short) {
         wkl_p = Put_varint(wkl_p, Zigzag(wkl_extra));
         wkl_p = Put_varint(wkl_p, lk_pair.m_cnt_used);
@@ -83,7 +91,8 @@ int Encode(const Document_pair& lk_pair, int lk_no_prev, unsigned char* lk_p_out
 const unsigned char* Decode(const unsigned char* lk_p, int lk_no_prev, Document_pair& lk_pair) {
     std::uint64_t wkl_first = 0;
     lk_p = Get_varint(lk_p, wkl_first);
-    lk_pair.m_int_1 = static_cast<int>(lk_no_prev + Unzigzag(wkl_first >> 2));
+    const std::int64_t wkl_step = Unzigzag(wkl_first >> 3);
+    lk_pair.m_int_1 = static_cast<int>(lk_no_prev + ((wkl_first & 4) != 0 ? wkl_step * kStep_documents : wkl_step));
     std::int64_t wkl_extra = static_cast<std::int64_t>(wkl_first & 3);
     std::uint64_t wkl_cnt_used = 0;
     if (wkl_extra == kCode_explicit) {

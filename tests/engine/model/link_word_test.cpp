@@ -180,6 +180,9 @@ TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoe
         {{'n', (1 << 29) - 1, 3}, {'c'}, {'c'}, {'n', 1 << 29}, {'n', INT_MAX, 2}, {'n', -3}, {'n', INT_MIN},
          {'n', 0}, {'n', (1 << 29) - 1}, {'n', INT_MAX}},
         {{'n', 1 << 29}, {'n', 1 << 29, 129}},
+        // Steps of whole documents (1000 apart), up, down and across the whole range of int.
+        {{'n', 0}, {'n', 1000}, {'n', 3000, 2}, {'n', -2000}, {'c'}, {'n', 2147483000}, {'n', -2147483000},
+         {'n', 1000}, {'n', 1001}, {'n', 2001}, {'s'}, {'n', 2147483000}},
         {{'n', -1}, {'c'}, {'n', -1}},
         // Use counters one and two above the occurrences stay packed; any other needs its own bytes.
         {{'t', 9, 5, 4}, {'n', 9}, {'c'}, {'n', 9}, {'c'}, {'n', 9}},
