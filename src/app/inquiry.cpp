@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "app/check_settings.h"
@@ -58,7 +59,7 @@ void Append_part(std::string& lk_line, int lk_value) {
 constexpr std::size_t kDistance_prefetch = 16;
 
 // lk_no_words[lk_index + kDistance_prefetch] asked for, when there is one.
-void Prefetch_ahead(const Word_tables& lk_tables, const std::vector<int>& lk_no_words, std::size_t lk_index) {
+void Prefetch_ahead(const Word_tables& lk_tables, std::span<const int> lk_no_words, std::size_t lk_index) {
     if (lk_index + kDistance_prefetch < lk_no_words.size())
         lk_tables.Prefetch_entry(lk_no_words[lk_index + kDistance_prefetch]);
 }
@@ -205,17 +206,18 @@ int String_search::Search(const std::string& lk_key) {
                              : wkl_ruikei + "(頻度今回)"_sj + wkl_text;
         // Both lists' texts are spelled together.
         Word_spelling wkl_spelling(m_tables);
-        m_cnt_texts_ganyu.clear();
+        std::vector<int> wkl_cnt_texts_ganyu;  // texts that make each contained string shown
+        wkl_cnt_texts_ganyu.reserve(m_list_no_ganyu_display.size());
         for (std::size_t wkl_i = 0; wkl_i < m_list_no_ganyu_display.size(); ++wkl_i) {
             Prefetch_ahead(m_tables, m_list_no_ganyu_display, wkl_i);
-            m_cnt_texts_ganyu.push_back(Link_Sel_kugirikan_2(*m_tables.Return_p_entry(m_list_no_ganyu_display[wkl_i]),
-                                                             m_values.m_limit_display_string_kugiri, 1,
-                                                             wkl_spelling));
+            wkl_cnt_texts_ganyu.push_back(
+                Link_Sel_kugirikan_2(*m_tables.Return_p_entry(m_list_no_ganyu_display[wkl_i]),
+                                     m_values.m_limit_display_string_kugiri, 1, wkl_spelling));
         }
         const std::size_t wkl_first_hasei = wkl_spelling.Size();
         for (const int wkl_no_word : m_list_no_hasei) wkl_spelling.Add(wkl_no_word);
         wkl_spelling.Spell_all();
-        Make_records_ganyu(wkl_spelling, 0);
+        Make_records_ganyu(wkl_spelling, wkl_cnt_texts_ganyu);
         Make_records_hasei(wkl_spelling, wkl_first_hasei);
         Edit_ListBox_Ganyu();
         Edit_ListBox_Hasei();
@@ -282,25 +284,27 @@ void String_search::Follow_links(const Link_Entry_Basis& lk_entry, int lk_depth)
     }
 }
 
-void String_search::Make_records_ganyu(Word_spelling& lk_spelling, std::size_t lk_first) {
+void String_search::Make_records_ganyu(const Word_spelling& lk_spelling,
+                                       const std::vector<int>& lk_cnt_texts) {
     m_list_ganyu.clear();
     m_list_ganyu.reserve(m_list_no_ganyu_display.size());
     std::u16string wkl_text;
-    std::size_t wkl_index = lk_first;
+    std::size_t wkl_index = 0;
     for (std::size_t wkl_i = 0; wkl_i < m_list_no_ganyu_display.size(); ++wkl_i) {
         Prefetch_ahead(m_tables, m_list_no_ganyu_display, wkl_i);
         // A run's words, one blank between each.
         wkl_text.clear();
-        for (int wkl_k = 0; wkl_k < m_cnt_texts_ganyu[wkl_i]; ++wkl_k) {
+        for (int wkl_k = 0; wkl_k < lk_cnt_texts[wkl_i]; ++wkl_k) {
             if (wkl_k > 0) wkl_text += u' ';
             wkl_text += lk_spelling.Text(wkl_index++);
         }
-        m_list_ganyu.push_back(Make_word_record(m_tables, m_list_no_ganyu_display[wkl_i], To_narrow(wkl_text)));
+        m_list_ganyu.push_back(
+            Make_word_record(m_tables, m_list_no_ganyu_display[wkl_i], To_narrow(wkl_text)));
     }
     Sort_by_text(m_list_ganyu);
 }
 
-void String_search::Make_records_hasei(Word_spelling& lk_spelling, std::size_t lk_first) {
+void String_search::Make_records_hasei(const Word_spelling& lk_spelling, std::size_t lk_first) {
     m_list_hasei.clear();
     m_list_hasei.reserve(m_list_no_hasei.size());
     for (std::size_t wkl_i = 0; wkl_i < m_list_no_hasei.size(); ++wkl_i) {
@@ -484,10 +488,10 @@ void Link_chain::Display_under_part() {
     for (const int wkl_no_neighbour : wkl_neighbours) wkl_spelling.Add(wkl_no_neighbour);
     wkl_spelling.Spell_all();
     std::size_t wkl_index = 0;
-    for (const int* wkl_p = wkl_neighbours.begin(); wkl_p != wkl_neighbours.end(); ++wkl_p) {
-        if (wkl_neighbours.end() - wkl_p > static_cast<std::ptrdiff_t>(kDistance_prefetch))
-            m_tables.Prefetch_entry(wkl_p[kDistance_prefetch]);
-        const int wkl_no_neighbour = *wkl_p;
+    const std::span<const int> wkl_keys(wkl_neighbours.begin(), wkl_neighbours.end());
+    for (std::size_t wkl_i = 0; wkl_i < wkl_keys.size(); ++wkl_i) {
+        Prefetch_ahead(m_tables, wkl_keys, wkl_i);
+        const int wkl_no_neighbour = wkl_keys[wkl_i];
         m_candidates.push_back(
             Make_word_record(m_tables, wkl_no_neighbour, To_narrow(wkl_spelling.Text(wkl_index++))));
     }

@@ -108,16 +108,16 @@ public:
     std::vector<int> m_list_no_ganyu_display;  // what the contained list shows (may repeat)
     std::vector<Int5_CString> m_list_hasei;    // records of list 1115, by text
     std::vector<Int5_CString> m_list_ganyu;    // records of list 1114, by text
-    std::vector<int> m_cnt_texts_ganyu;        // texts that make each contained string shown
 
 private:
     void Clear_results();
     void Collect(int lk_no_word);
     void Collect_ganyu_display();
     void Follow_links(const Link_Entry_Basis& lk_entry, int lk_depth);
-    // The records of both lists from their texts in lk_spelling, the first at lk_first.
-    void Make_records_ganyu(Word_spelling& lk_spelling, std::size_t lk_first);
-    void Make_records_hasei(Word_spelling& lk_spelling, std::size_t lk_first);
+    // The records of both lists from their texts in lk_spelling: the contained strings' from the first
+    // text on, lk_cnt_texts of them each (a run's words), the derived strings' one each from lk_first.
+    void Make_records_ganyu(const Word_spelling& lk_spelling, const std::vector<int>& lk_cnt_texts);
+    void Make_records_hasei(const Word_spelling& lk_spelling, std::size_t lk_first);
     // Edit_ListBox_Ganyu / Edit_ListBox_Hasei: the lines of the records.
     void Edit_ListBox_Ganyu();
     void Edit_ListBox_Hasei();

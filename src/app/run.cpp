@@ -68,18 +68,18 @@ std::string Text_for_summary(const std::u16string& lk_text) {
 
 }  // namespace
 
-// By their own occurrences (those not inside a longer bound string), so that the pieces of a frequent
-// word do not crowd out the word.
-
 std::vector<Top_string> Most_frequent_strings(const Word_tables& lk_tables, int lk_cnt_top) {
-    // Order: own occurrences, then all occurrences, most first; then the text. A large run binds tens of
-    // millions of strings: the counts of the top ones are found first, and only the strings that reach
-    // them (the ties at the last place included) are spelled, not every string.
+    // Own occurrences (those not inside a longer bound string) come first, so that the pieces of a
+    // frequent word do not crowd out the word; then all occurrences, most first; then the text. A large
+    // run binds tens of millions of strings: the counts of the top ones are found first, and only the
+    // strings that reach them (the ties at the last place included) are spelled, not every string.
     struct Counts {
         int m_frequency_own;
         std::uint32_t m_frequency;
+        bool operator==(const Counts&) const = default;
         bool operator>(const Counts& lk_other) const {
-            if (m_frequency_own != lk_other.m_frequency_own) return m_frequency_own > lk_other.m_frequency_own;
+            if (m_frequency_own != lk_other.m_frequency_own)
+                return m_frequency_own > lk_other.m_frequency_own;
             return m_frequency > lk_other.m_frequency;
         }
     };
@@ -122,7 +122,7 @@ std::vector<Top_string> Most_frequent_strings(const Word_tables& lk_tables, int 
         lk_tables.Return_word_text_wide(wkl_word, 0, wkl_entries.back().m_text);
     }
     const auto wkl_order = [](const Entry& a, const Entry& b) {
-        if (a.m_counts > b.m_counts || b.m_counts > a.m_counts) return a.m_counts > b.m_counts;
+        if (!(a.m_counts == b.m_counts)) return a.m_counts > b.m_counts;
         return a.m_text < b.m_text;
     };
     const std::size_t wkl_cnt = std::min(wkl_entries.size(), wkl_cnt_top);

@@ -111,12 +111,12 @@ private:
     void Show_chain();
 
     Link_chain m_chain;
-    QLineEdit* m_p_end = nullptr;               // 1134
+    QLineEdit* m_p_end = nullptr;                // 1134
     std::vector<std::string> m_lines_candidate;  // of list 1136
     std::vector<std::string> m_lines_chain;      // of list 1137
     Line_list* m_p_list_candidate = nullptr;     // 1136
     Line_list* m_p_list_chain = nullptr;         // 1137
-    QPushButton* m_p_undo = nullptr;            // 2
+    QPushButton* m_p_undo = nullptr;             // 2
 };
 
 }  // namespace tavrik

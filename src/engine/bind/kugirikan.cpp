@@ -310,6 +310,7 @@ void Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_disp
 int Link_Sel_kugirikan_2(const Link_Entry_Basis& lk_1_word, int lk_2_limit_display_kugiri, int lk_3_cnt_loop,
                          Word_spelling& lk_4_spelling) {
     int wkl_cnt_texts = 0;
+    // Only the texts are queued: the caller puts the blanks between them.
     std::u16string wkl_blanks;
     auto wkl_queue = [&](const Link_Entry_Basis& lk_word, std::u16string& /*lk_text*/) {
         lk_4_spelling.Add(lk_word.m_no_key);

@@ -40,8 +40,9 @@ bool Word_spelling::Split_round() {
         }
         // A string's kept text is always its parts' texts (Ref_Update_T_wstring makes it so), so it is
         // not read: its lists would be a second miss per part.
-        const auto [wkl_left, wkl_right] = Is_key_string(wkl_item.m_no_key) ? wkl_parts_strings(wkl_item.m_no_key)
-                                                                            : wkl_parts_runs(wkl_item.m_no_key);
+        const auto [wkl_left, wkl_right] = Is_key_string(wkl_item.m_no_key)
+                                               ? wkl_parts_strings(wkl_item.m_no_key)
+                                               : wkl_parts_runs(wkl_item.m_no_key);
         wkl_sw_split = true;
         if (wkl_left == 0 || wkl_right == 0) continue;  // the placeholder: no text
         m_next.push_back(Item{wkl_left, wkl_item.m_index_text});

@@ -28,7 +28,8 @@ public:
     void Spell_all();
     // Text lk_index, after Spell_all.
     std::u16string_view Text(std::size_t lk_index) const {
-        return std::u16string_view(m_units).substr(m_begin[lk_index], m_begin[lk_index + 1] - m_begin[lk_index]);
+        return std::u16string_view(m_units).substr(m_begin[lk_index],
+                                                   m_begin[lk_index + 1] - m_begin[lk_index]);
     }
     std::size_t Size() const { return m_cnt_texts; }
 
