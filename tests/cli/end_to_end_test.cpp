@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,37 @@ TEST_F(EndToEndTest, FirstRunWritesTheListsTheDictionaryAndTheSummary) {
     EXPECT_THAT(m_first.m_out, HasSubstr("documents read:"));
     EXPECT_THAT(m_first.m_out, HasSubstr("dictionary written: dictionaryV0001.dat"));
     EXPECT_THAT(m_first.m_out, HasSubstr("most frequent bound strings of this run"));
+    // Its lines: ranks from 1, own occurrences then all occurrences never rising, equal counts by text.
+    {
+        std::istringstream wkl_out(m_first.m_out.substr(m_first.m_out.find("most frequent bound strings")));
+        std::string wkl_line;
+        std::getline(wkl_out, wkl_line);
+        struct Row {
+            long m_own;
+            long m_all;
+            std::u16string m_text;
+        };
+        std::vector<Row> wkl_rows;
+        while (std::getline(wkl_out, wkl_line)) {
+            std::istringstream wkl_fields(wkl_line);
+            long wkl_rank = 0;
+            Row wkl_row{};
+            if (!(wkl_fields >> wkl_rank >> wkl_row.m_own >> wkl_row.m_all)) break;
+            EXPECT_EQ(wkl_rank, static_cast<long>(wkl_rows.size()) + 1) << wkl_line;
+            std::string wkl_text;
+            std::getline(wkl_fields, wkl_text);
+            wkl_row.m_text = Utf8_to_utf16(wkl_text.substr(2));  // two blanks before the string
+            wkl_rows.push_back(wkl_row);
+        }
+        EXPECT_EQ(wkl_rows.size(), 20u);
+        for (std::size_t wkl_i = 1; wkl_i < wkl_rows.size(); ++wkl_i) {
+            const Row& a = wkl_rows[wkl_i - 1];
+            const Row& b = wkl_rows[wkl_i];
+            EXPECT_TRUE(a.m_own > b.m_own || (a.m_own == b.m_own && a.m_all > b.m_all) ||
+                        (a.m_own == b.m_own && a.m_all == b.m_all && a.m_text < b.m_text))
+                << "row " << wkl_i << " before row " << wkl_i + 1;
+        }
+    }
     // The samples are written to show a proofreading hit and a notation variant.
     EXPECT_THAT(m_first.m_out,
                 ContainsRegex("checks: +[1-9][0-9]* strings hit a proofreading rule, [0-9]+ notation-variant"));
