@@ -239,8 +239,7 @@ void Table_slots(benchmark::State& lk_state) {
             wkl_table.Add(wkl_word, 1);
             wkl_tables.m_map_no_key_2int.Set(wkl_left, wkl_right, wkl_word.m_no_key,
                                              wkl_tables.Parts_of_strings());
-            wkl_tables.Return_p_word(wkl_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(
-                wkl_word.m_no_key);
+            wkl_tables.Edit_refer_to(wkl_left).Add_once(wkl_word.m_no_key);
             wkl_left = wkl_word.m_no_key;
         }
         wkl_per_word = (Read_status_bytes("VmRSS") - wkl_rss_before - wkl_created) / kCnt_words;

@@ -12,8 +12,8 @@
 #include "foundation/file_names.h"
 #include "foundation/format.h"
 #include "foundation/text_file.h"
-#include "foundation/word_numbers.h"
 #include "foundation/text_helpers.h"
+#include "foundation/word_numbers.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
@@ -256,7 +256,7 @@ void String_search::Collect(int lk_no_word) {
             if (wkl_sw_top && wkl_no_ganyu == wkl_no_word) continue;
             if (wkl_ganyu.Mark(wkl_no_ganyu)) m_list_no_ganyu.push_back(wkl_no_ganyu);
         }
-        const Key_list& wkl_refer_to = wkl_lists.m_T_list_no_word_refer_to;
+        const Key_list& wkl_refer_to = m_tables.Refer_to(wkl_no_word);
         for (const int* wkl_p = wkl_refer_to.end(); wkl_p != wkl_refer_to.begin();)
             wkl_stack.push_back(*--wkl_p);
     }

@@ -80,6 +80,8 @@ public:
     // The word of an issued key of a character or a string.
     Link_Word_Basis& Word(int lk_no_key) { return *m_tables.Return_p_word(lk_no_key); }
     // The entry of any issued key, runs of words too.
+    const Key_list& Refer_to(int lk_no_key) const { return m_tables.Refer_to(lk_no_key); }
+    const Key_list& Refer_to(std::u16string_view lk_text) const { return Refer_to(Key(lk_text)); }
     Link_Entry_Basis& Entry(int lk_no_key) { return *m_tables.Return_p_entry(lk_no_key); }
     Link_Entry_Basis& Entry(std::u16string_view lk_text) { return Entry(Key(lk_text)); }
 
@@ -111,9 +113,9 @@ private:
             } else {
                 m_tables.Return_p_word(wkl_no_key)->Add_cnt_add(1);
             }
-            m_tables.Return_p_word(wkl_no_key)->m_T_list_no_file_bunsyou.Add_occurrence(
-                m_stream.No_file_bunsyou(lk_index));
-            m_tables.Return_p_word(wkl_no_left)->Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_no_key);
+            m_tables.Return_p_word(wkl_no_key)
+                ->m_T_list_no_file_bunsyou.Add_occurrence(m_stream.No_file_bunsyou(lk_index));
+            m_tables.Edit_refer_to(wkl_no_left).Add_once(wkl_no_key);
         }
         wkl_item.m_no_word_bind = wkl_no_key;
         wkl_item.m_len_bound = static_cast<std::uint16_t>(lk_len);

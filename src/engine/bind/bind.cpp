@@ -573,9 +573,8 @@ int Length_binder::Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_que
 void Length_binder::Tell_left_parts(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     const std::uint32_t wkl_cnt_stop = m_cnt_stop.load();
     for (std::uint32_t wkl_i = 0; wkl_i < wkl_cnt_stop; ++wkl_i) {
-        lk_scope.m_tables.Return_p_word(lk_queue[m_first + wkl_i].m_no_word_left)
-            ->Edit_lists()
-            .m_T_list_no_word_refer_to.Add_once(m_words[wkl_i]->m_no_key);
+        lk_scope.m_tables.Edit_refer_to(lk_queue[m_first + wkl_i].m_no_word_left)
+            .Add_once(m_words[wkl_i]->m_no_key);
     }
 }
 
@@ -638,7 +637,8 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
         {
             Info_Bind_map wkl_map_later;
             Second_core wkl_walk_later([&] {
-                Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later, lk_p_candidate_of);
+                Collect_candidates(wkl_scope, wkl_mid, wkl_cnt_pairs, wkl_later, wkl_map_later,
+                                   lk_p_candidate_of);
             });
             Collect_candidates(wkl_scope, 0, wkl_mid, wkl_queue, wkl_map, lk_p_candidate_of);
             wkl_walk_later.Join();

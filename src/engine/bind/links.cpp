@@ -130,9 +130,7 @@ void Make_Link_Pointer_List(Word_tables& lk_1_tables) {
         const Link_2_Word& wkl_word = wkl_table_2[wkl_index];
         // A string loaded from the dictionary but not bound in this run was listed when it was loaded.
         if ((wkl_word.m_attribute_word & DEFINE_bit24_Bound) == 0) continue;
-        lk_1_tables.Return_p_word(wkl_word.m_no_word_left)
-            ->Edit_lists()
-            .m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
+        lk_1_tables.Edit_refer_to(wkl_word.m_no_word_left).Add_once(wkl_word.m_no_key);
     }
 
     // Nothing else fills the run and neighbour lists, and every run is one record: its key, and for a run

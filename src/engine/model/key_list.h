@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -489,6 +490,36 @@ private:
     }
 
     std::int32_t m_word[2] = {0, 0};
+};
+
+// One Key_list per slot of a table, kept beside the table rather than in the slot's lists: most of the
+// tens of millions of strings of a large run are the left part of exactly one longer string, and such a
+// list costs its 8 bytes here, where in the slot's lists it cost an allocation of all of them. Slots are
+// made in pieces of 65536 the first time a list among them is changed; a slot never changed reads as an
+// empty list.
+class Key_list_column {
+public:
+    const Key_list& operator[](std::size_t lk_index) const {
+        const std::size_t wkl_piece = lk_index >> kShift_piece;
+        if (wkl_piece >= m_pieces.size() || m_pieces[wkl_piece] == nullptr) return ms_empty;
+        return m_pieces[wkl_piece][lk_index & kMask_piece];
+    }
+    Key_list& Edit(std::size_t lk_index) {
+        const std::size_t wkl_piece = lk_index >> kShift_piece;
+        if (wkl_piece >= m_pieces.size()) m_pieces.resize(wkl_piece + 1);
+        if (m_pieces[wkl_piece] == nullptr) m_pieces[wkl_piece] = std::make_unique<Key_list[]>(kCnt_piece);
+        return m_pieces[wkl_piece][lk_index & kMask_piece];
+    }
+    // Every list empty again, their memory given back.
+    void Clear() { m_pieces.clear(); }
+
+private:
+    static constexpr int kShift_piece = 16;
+    static constexpr std::size_t kCnt_piece = std::size_t{1} << kShift_piece;
+    static constexpr std::size_t kMask_piece = kCnt_piece - 1;
+    static inline const Key_list ms_empty{};
+
+    std::vector<std::unique_ptr<Key_list[]>> m_pieces;
 };
 
 }  // namespace tavrik

@@ -52,7 +52,6 @@ struct Word_lists {
     // Empties every list but keeps the cached text.
     void Clear_lists() { Copy_lists(ms_empty); }
 
-    Key_list m_T_list_no_word_refer_to;  // keys of the bound words built on this word
     Key_list m_T_list_no_word_ganyu;     // keys of the final words whose span holds it
     Key_list m_T_list_no_word_prev;      // left neighbours in between-delimiters pairs
     Key_list m_T_list_no_word_next;      // right neighbours in between-delimiters pairs
@@ -62,7 +61,6 @@ struct Word_lists {
 
 private:
     void Copy_lists(const Word_lists& lk_other) {
-        m_T_list_no_word_refer_to = lk_other.m_T_list_no_word_refer_to;
         m_T_list_no_word_ganyu = lk_other.m_T_list_no_word_ganyu;
         m_T_list_no_word_prev = lk_other.m_T_list_no_word_prev;
         m_T_list_no_word_next = lk_other.m_T_list_no_word_next;

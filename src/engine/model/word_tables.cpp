@@ -21,6 +21,7 @@ void Wchar_map::Set(char16_t lk_WCHAR, int lk_no_key) {
 
 void Word_tables::Create_empty_tables(int lk_8_limit_Table_Link_1_Word, int lk_9_limit_Table_Link_2_Word,
                                       int lk_13_limit_Table_Link_2_Word_Kugirimojikan) {
+    Clear_refer_to();
     m_p_table_Link_1_Word = Make_table<Link_1_Word>(
         "Link_1_Word Array", lk_8_limit_Table_Link_1_Word,
         " Main画面の　文字 テーブル上限値 を増加してください"_sj, " 文字　Table 作成　失敗 "_sj,

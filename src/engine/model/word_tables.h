@@ -64,12 +64,28 @@ struct Word_tables {
     // The word of an issued key of the single-character or the string table (never a run of words).
     Link_Word_Basis* Return_p_word(int lk_no_key) {
         if (lk_no_key > 0) return &(*m_p_table_Link_2_Word)[lk_no_key];
-        if (lk_no_key == 0) Report_no_word_zero();
-        if (Is_key_between(lk_no_key)) Report_run_as_word(lk_no_key);
+        Check_word_key(lk_no_key);
         return &(*m_p_table_Link_1_Word)[Index_single(lk_no_key)];
     }
     const Link_Word_Basis* Return_p_word(int lk_no_key) const {
         return const_cast<Word_tables*>(this)->Return_p_word(lk_no_key);
+    }
+    // The keys of the bound words built on the word of an issued key of the single-character or the
+    // string table, in the order they were added (see Key_list_column).
+    const Key_list& Refer_to(int lk_no_key) const {
+        if (lk_no_key > 0) return m_refer_to_strings[static_cast<std::size_t>(lk_no_key)];
+        Check_word_key(lk_no_key);
+        return m_refer_to_single[static_cast<std::size_t>(Index_single(lk_no_key))];
+    }
+    Key_list& Edit_refer_to(int lk_no_key) {
+        if (lk_no_key > 0) return m_refer_to_strings.Edit(static_cast<std::size_t>(lk_no_key));
+        Check_word_key(lk_no_key);
+        return m_refer_to_single.Edit(static_cast<std::size_t>(Index_single(lk_no_key)));
+    }
+    // Every refer-to list empty (the tables were made anew).
+    void Clear_refer_to() {
+        m_refer_to_strings.Clear();
+        m_refer_to_single.Clear();
     }
     // Asks for the slot of an issued key ahead of its use (a loop over many words that reads each one's
     // slot asks some words ahead).
@@ -159,6 +175,12 @@ struct Word_tables {
                           int lk_5_bits);
 
 private:
+    // A key that is not positive must be one of the single-character table: 0 and run keys end the
+    // process with a report.
+    static void Check_word_key(int lk_no_key) {
+        if (lk_no_key == 0) Report_no_word_zero();
+        if (Is_key_between(lk_no_key)) Report_run_as_word(lk_no_key);
+    }
     // Make_Link_2_Word__map_2int on one table and its map (none: the caller enters the pair).
     template <class T, class Parts_of>
     int Make_bound(T_Array_Save<T>& lk_table, Pair_map* lk_p_map, const Parts_of& lk_parts_of,
@@ -171,11 +193,13 @@ public:
     std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;             // keys -1 ... -99999
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;             // keys 1 ...
     std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // Key_between keys
-    Wchar_map m_map_no_key_wchar;       // character -> single-character key
-    Pair_map m_map_no_key_2int;         // (left, right) -> key in the string table
-    Pair_map m_map_no_key_2int_kugiri;  // (left, right) -> key in the between-delimiters table; emptied
-                                        // by the run once its runs are counted
-    bool m_sw_run_links_made = false;   // Make_Link_Pointer_List has filled the run and neighbour lists
+    Wchar_map m_map_no_key_wchar;        // character -> single-character key
+    Pair_map m_map_no_key_2int;          // (left, right) -> key in the string table
+    Pair_map m_map_no_key_2int_kugiri;   // (left, right) -> key in the between-delimiters table; emptied
+                                         // by the run once its runs are counted
+    Key_list_column m_refer_to_strings;  // Refer_to of the string table, by slot
+    Key_list_column m_refer_to_single;   // Refer_to of the single-character table, by slot
+    bool m_sw_run_links_made = false;    // Make_Link_Pointer_List has filled the run and neighbour lists
 };
 
 template <class T>

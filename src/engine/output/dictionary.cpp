@@ -182,17 +182,13 @@ void Check_keys(const File0_Class& lk_file, const Word_tables& lk_tables,
 // The refer-to links of the string table and the three maps, none of which the file holds.
 void Rebuild_links_maps(Word_tables& lk_tables) {
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_tables.m_p_table_Link_2_Word;
+    lk_tables.Clear_refer_to();
     for (int wkl_index = 0; wkl_index <= wkl_table_2.m_index_last; ++wkl_index) {
         const Link_2_Word& wkl_word = wkl_table_2[wkl_index];
         if (wkl_word.m_no_word_left == 0) continue;
-        lk_tables.Return_p_word(wkl_word.m_no_word_left)
-            ->Edit_lists()
-            .m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
-        if (wkl_word.m_no_word_right > 0) {
-            lk_tables.Return_p_word(wkl_word.m_no_word_right)
-                ->Edit_lists()
-                .m_T_list_no_word_refer_to.Add_once(wkl_word.m_no_key);
-        }
+        lk_tables.Edit_refer_to(wkl_word.m_no_word_left).Add_once(wkl_word.m_no_key);
+        if (wkl_word.m_no_word_right > 0)
+            lk_tables.Edit_refer_to(wkl_word.m_no_word_right).Add_once(wkl_word.m_no_key);
     }
     const T_Array_Save<Link_1_Word>& wkl_table_1 = *lk_tables.m_p_table_Link_1_Word;
     lk_tables.m_map_no_key_wchar = Wchar_map();

@@ -269,7 +269,7 @@ void Collect_link_sets(const Link_Word_Basis& lk_word, const Word_tables& lk_tab
     std::unordered_set<int> wkl_visited;
     std::vector<int> wkl_pending;  // words still to visit, the next one last
     const auto Push_children = [&](const Link_Word_Basis& lk_parent) {
-        const Key_list& wkl_children = lk_parent.Lists().m_T_list_no_word_refer_to;
+        const Key_list& wkl_children = lk_tables.Refer_to(lk_parent.m_no_key);
         for (auto wkl_it = wkl_children.end(); wkl_it != wkl_children.begin();) {
             wkl_pending.push_back(*--wkl_it);
         }

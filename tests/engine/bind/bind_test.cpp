@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/bind_support.h"
-#include "support/run_world.h"
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "support/run_world.h"
 #include "support/temp_folder.h"
 
 namespace tavrik {
@@ -213,10 +213,9 @@ TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
     }
     EXPECT_THAT(wkl_documents, ElementsAre(Pair(0, 2), Pair(1000, 1)));
     const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
-    EXPECT_THAT(
-        std::vector<int>(wkl_bind.m_tables.Return_p_word(wkl_kan)->Lists().m_T_list_no_word_refer_to.begin(),
-                         wkl_bind.m_tables.Return_p_word(wkl_kan)->Lists().m_T_list_no_word_refer_to.end()),
-        ElementsAre(wkl_no_key));
+    EXPECT_THAT(std::vector<int>(wkl_bind.m_tables.Refer_to(wkl_kan).begin(),
+                                 wkl_bind.m_tables.Refer_to(wkl_kan).end()),
+                ElementsAre(wkl_no_key));
     // Stream: 漢字漢字 FF 漢字 FF. Each 漢 now starts 漢字, which ends at the 字 after it.
     const Char_stream& wkl_stream = wkl_bind.m_stream;
     for (const std::uint32_t wkl_i : {0u, 2u, 5u}) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/bind/kugirikan.h"
 #include "engine/bound_state.h"
 #include "engine/model/defines.h"
-#include "engine/bind/kugirikan.h"
 #include "platform/code_page.h"
 
 namespace tavrik {
@@ -120,7 +120,7 @@ TEST(FrequenciesTest, ResetStartsThisRunFromZeroAndKeepsTheRest) {
         EXPECT_EQ(wkl_state.Word(wkl_case.m_no_key).m_hindo_konkai_2, wkl_case.m_konkai_2);
         EXPECT_EQ(wkl_state.Word(wkl_case.m_no_key).m_hindo_ruikei_2, 7);
     }
-    EXPECT_EQ(wkl_state.Word(u"X").Lists().m_T_list_no_word_refer_to.size(), 1);
+    EXPECT_EQ(wkl_state.Refer_to(u"X").size(), 1);
     EXPECT_EQ(wkl_state.Entry(wkl_run).m_T_list_no_file_bunsyou.size(), 1);
     // The placeholders keep their use count.
     EXPECT_EQ((*wkl_state.m_tables.m_p_table_Link_1_Word)[0].m_cnt_add, 1u);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/bind/kugirikan.h"
 #include "engine/bound_state.h"
 #include "engine/model/defines.h"
-#include "engine/bind/kugirikan.h"
 
 namespace tavrik {
 namespace {
@@ -35,12 +35,12 @@ TEST(LinksTest, BoundStringsOfThisRunAreListedWithTheirLeftPart) {
 
     Make_Link_Pointer_List(wkl_tables);
 
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_a).Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_ab});
-    EXPECT_EQ(Keys_of(wkl_state.Word(wkl_ab).Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_abc});
+    EXPECT_EQ(Keys_of(wkl_state.Refer_to(wkl_a)), std::vector<int>{wkl_ab});
+    EXPECT_EQ(Keys_of(wkl_state.Refer_to(wkl_ab)), std::vector<int>{wkl_abc});
     // Neither the right part nor the left part of a string not bound in this run gets a key.
-    EXPECT_TRUE(wkl_state.Word(wkl_b).Lists().m_T_list_no_word_refer_to.empty());
-    EXPECT_TRUE(wkl_state.Word(wkl_c).Lists().m_T_list_no_word_refer_to.empty());
-    EXPECT_TRUE(wkl_state.Word(wkl_bc).Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_state.Refer_to(wkl_b).empty());
+    EXPECT_TRUE(wkl_state.Refer_to(wkl_c).empty());
+    EXPECT_TRUE(wkl_state.Refer_to(wkl_bc).empty());
 }
 
 TEST(LinksTest, NeighboursOfTwoDocuments) {
@@ -93,7 +93,7 @@ TEST(LinksTest, LongerRunIsListedWithTheShorterRun) {
     EXPECT_EQ(Keys_of(wkl_state.Word(wkl_d).Lists().m_T_list_no_word_prev), std::vector<int>{wkl_bc});
     EXPECT_TRUE(wkl_state.Word(wkl_d).m_T_list_no_word_link.empty());
     // The bound word BC was listed with B by the bind; stage 4 adds it no second time.
-    EXPECT_EQ(Keys_of(wkl_state.Word(u"B").Lists().m_T_list_no_word_refer_to), std::vector<int>{wkl_bc});
+    EXPECT_EQ(Keys_of(wkl_state.Refer_to(u"B")), std::vector<int>{wkl_bc});
 }
 
 // Random documents over a few words, so runs repeat and frequent words collect long lists: every list

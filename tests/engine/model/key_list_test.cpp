@@ -186,6 +186,27 @@ TEST(KeyListTest, OneKeyListsCopyMoveAndGrowLikeLongerOnes) {
     }
 }
 
+// Lists beside a table: slots on either side of a piece's edge and far beyond every piece made are
+// separate lists, a slot never changed reads empty, and Clear empties them all.
+TEST(KeyListColumnTest, SlotsAreSeparateListsMadeOnFirstChange) {
+    Key_list_column wkl_column;
+    const std::size_t kSlots[] = {0, 65535, 65536, 5000000};
+    for (const std::size_t wkl_slot : kSlots) {
+        EXPECT_TRUE(wkl_column[wkl_slot].empty());
+        wkl_column.Edit(wkl_slot).Add_once(static_cast<int>(wkl_slot) + 1);
+    }
+    wkl_column.Edit(65536).Add_once(-3);
+    EXPECT_THAT(Keys_of(wkl_column[0]), ElementsAre(1));
+    EXPECT_THAT(Keys_of(wkl_column[65535]), ElementsAre(65536));
+    EXPECT_THAT(Keys_of(wkl_column[65536]), ElementsAre(65537, -3));
+    EXPECT_THAT(Keys_of(wkl_column[5000000]), ElementsAre(5000001));
+    EXPECT_TRUE(wkl_column[1].empty());
+    EXPECT_TRUE(wkl_column[200000].empty()) << "a piece between pieces in use";
+    EXPECT_TRUE(wkl_column[99999999].empty()) << "beyond every piece";
+    wkl_column.Clear();
+    for (const std::size_t wkl_slot : kSlots) EXPECT_TRUE(wkl_column[wkl_slot].empty());
+}
+
 TEST(CompactListTest, KeepsItemsInOrderThroughGrowthAndCopies) {
     Compact_list<int> wkl_list;
     EXPECT_TRUE(wkl_list.empty());

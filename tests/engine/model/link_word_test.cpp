@@ -293,7 +293,6 @@ Link_2_Word Make_full_word() {
     wkl_word.m_cnt_add = 5;
     wkl_word.m_cnt_used = 9;
     wkl_word.m_flg_error = SW_NO_ERROR;
-    for (const int wkl_key : {3, 4}) wkl_word.Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_key);
     wkl_word.m_T_list_no_word_link.Add_once(-100007);
     wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(12);
     wkl_word.Edit_lists().m_T_list_no_word_prev.Add_once(-2);
@@ -334,7 +333,6 @@ TEST(LinkWordTest, PuttingAWordIntoASlotCopiesAllButTheLinkListAndTheText) {
         EXPECT_EQ(wkl_copy.m_cnt_add, wkl_case.m_cnt_add);
         EXPECT_EQ(wkl_copy.m_cnt_used, 9u);
         EXPECT_EQ(wkl_copy.m_flg_error, SW_NO_ERROR);
-        EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_refer_to), ElementsAre(3, 4));
         EXPECT_TRUE(wkl_copy.m_T_list_no_word_link.empty());
         EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_ganyu), ElementsAre(12));
         EXPECT_THAT(Keys_of(wkl_copy.Lists().m_T_list_no_word_prev), ElementsAre(-2));
@@ -366,7 +364,7 @@ TEST(LinkWordTest, PuttingAWordIntoASlotCopiesAllButTheLinkListAndTheText) {
     EXPECT_EQ(wkl_target.m_no_word_left, 2);
     // A word without lists copied onto it empties its lists, the text still stays.
     wkl_target = Link_2_Word();
-    EXPECT_TRUE(wkl_target.Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_target.Lists().m_T_list_no_word_ganyu.empty());
     EXPECT_TRUE(wkl_target.Lists().m_list_p_check_kousei.empty());
     EXPECT_EQ(wkl_target.Ref_T_wstring(), u"xy");
 

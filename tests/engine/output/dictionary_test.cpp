@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/defines.h"
 #include "engine/bind/frequencies.h"
+#include "engine/model/defines.h"
 #include "foundation/run_log.h"
 #include "platform/code_page.h"
 #include "support/record_bytes.h"
@@ -181,10 +181,10 @@ TEST_F(DictionaryTest, ReadingHandMadeBytesRebuildsTablesLinksAndMaps) {
     EXPECT_EQ(wkl_ab.m_hindo_ruikei_2, 4);
     EXPECT_NE(wkl_ab.m_attribute_word & DEFINE_bit24_Bound, 0);
     // Links and maps are not stored: rebuilt. The right part is a character, so only the left one links.
-    EXPECT_THAT(std::vector<int>(wkl_a.Lists().m_T_list_no_word_refer_to.begin(),
-                                 wkl_a.Lists().m_T_list_no_word_refer_to.end()),
+    EXPECT_THAT(std::vector<int>(wkl_tables.Refer_to(wkl_a.m_no_key).begin(),
+                                 wkl_tables.Refer_to(wkl_a.m_no_key).end()),
                 ::testing::ElementsAre(1));
-    EXPECT_TRUE((*wkl_tables.m_p_table_Link_1_Word)[2].Lists().m_T_list_no_word_refer_to.empty());
+    EXPECT_TRUE(wkl_tables.Refer_to((*wkl_tables.m_p_table_Link_1_Word)[2].m_no_key).empty());
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.Find(u'B'), -2);
     EXPECT_EQ(wkl_tables.m_map_no_key_wchar.size(), 2);
     EXPECT_EQ(wkl_tables.Find_bound(-1, -2), 1);
@@ -336,7 +336,8 @@ TEST_F(DictionaryTest, DamagedDictionaryIsAReportNamingFileAndField) {
          "m_hindo_ruikei_2 of a run of words : 3"},
         {"another first class", Tiny_with("control header", Header("class Link_1_Word", 1)),
          "class header \"class No_Char_Control\" (name) : class Link_1_Word"},
-        {"bytes after the last record", wkl_tiny + "\r\n", "class_file_bunsyou : 2 bytes after the last record"},
+        {"bytes after the last record", wkl_tiny + "\r\n",
+         "class_file_bunsyou : 2 bytes after the last record"},
         {"document pair's use counter at its limit",
          Tiny_with("A pair", Int(0) + Int(2) + Int(0xFFFFFFFF) + Int(0) + Int(0) + Int(0)),
          "m_T_list_no_file_bunsyou m_cnt_add : 4294967295"},

@@ -138,12 +138,12 @@ protected:
         Word(m_key_ab).m_hindo_konkai_2 = 1;
         Word(m_key_ab_lf).m_hindo_konkai_2 = 1;
         // The bind made "b"LF before "ab", so b lists it first.
-        Word(kA).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab);
-        Word(kB).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
-        Word(kB).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab);
-        Word(kLf).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_b_lf);
-        Word(kLf).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
-        Word(m_key_ab).Edit_lists().m_T_list_no_word_refer_to.Add_once(m_key_ab_lf);
+        m_tables.Edit_refer_to(kA).Add_once(m_key_ab);
+        m_tables.Edit_refer_to(kB).Add_once(m_key_b_lf);
+        m_tables.Edit_refer_to(kB).Add_once(m_key_ab);
+        m_tables.Edit_refer_to(kLf).Add_once(m_key_b_lf);
+        m_tables.Edit_refer_to(kLf).Add_once(m_key_ab_lf);
+        m_tables.Edit_refer_to(m_key_ab).Add_once(m_key_ab_lf);
         for (const int wkl_key : {kA, kB, kLf, m_key_ab, m_key_b_lf, m_key_ab_lf}) {
             Word(wkl_key).Edit_lists().m_T_list_no_word_ganyu.Add_once(m_key_ab_lf);
         }
@@ -232,7 +232,7 @@ void Walk_every_path(const Link_Word_Basis& lk_word, const Word_tables& lk_table
     const auto Add = [](std::vector<int>& lk_set, int lk_key) {
         if (std::find(lk_set.begin(), lk_set.end(), lk_key) == lk_set.end()) lk_set.push_back(lk_key);
     };
-    for (const int wkl_key : lk_word.Lists().m_T_list_no_word_refer_to) {
+    for (const int wkl_key : lk_tables.Refer_to(lk_word.m_no_key)) {
         const Link_Word_Basis& wkl_derived = *lk_tables.Return_p_word(wkl_key);
         if ((wkl_derived.m_attribute_word & DEFINE_bit11_Contained) != 0) Add(lk_hasei, wkl_key);
         for (const int wkl_key_ganyu : wkl_derived.Lists().m_T_list_no_word_ganyu)
@@ -261,15 +261,14 @@ TEST(ResultListLinkSetTest, SkippingVisitedWordsMatchesTheWalkAlongEveryPath) {
     for (int wkl_i = 0; wkl_i < kCnt_bound; ++wkl_i) {
         Link_Word_Basis& wkl_word = *wkl_tables.Return_p_word(wkl_keys[wkl_i]);
         for (int wkl_j = wkl_i + 1; wkl_j < kCnt_bound; ++wkl_j) {
-            if (wkl_random() % 4 == 0)
-                wkl_word.Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_j]);
+            if (wkl_random() % 4 == 0) wkl_tables.Edit_refer_to(wkl_keys[wkl_i]).Add_once(wkl_keys[wkl_j]);
             if (wkl_random() % 6 == 0) wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_j]);
         }
         wkl_word.Edit_lists().m_T_list_no_word_ganyu.Add_once(wkl_keys[wkl_i]);
     }
     Link_Word_Basis& wkl_word_a = *wkl_tables.Return_p_word(wkl_a);
     for (int wkl_i = 0; wkl_i < kCnt_bound; wkl_i += 3)
-        wkl_word_a.Edit_lists().m_T_list_no_word_refer_to.Add_once(wkl_keys[wkl_i]);
+        wkl_tables.Edit_refer_to(wkl_a).Add_once(wkl_keys[wkl_i]);
     wkl_keys.push_back(wkl_a);
     for (const int wkl_key : wkl_keys) {
         const Link_Word_Basis& wkl_word = *wkl_tables.Return_p_word(wkl_key);
