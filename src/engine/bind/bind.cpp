@@ -318,7 +318,8 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
             }
         }
     }
-    lk_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size());
+    lk_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size(),
+                                                              lk_maker.m_p_pairs_arena);
     for (std::size_t wkl_i = wkl_made_first; wkl_i < wkl_made.size(); ++wkl_i)
         lk_maker.m_by_right[static_cast<std::size_t>(-wkl_made[wkl_i].m_no_word_right)] =
             Info_Bind_map::kNone;
@@ -508,6 +509,8 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     m_cnt_keyed.store(0);
     m_cnt_stop.store(wkl_cnt);
     m_piece_next.store(0);
+    for (std::size_t wkl_core = 0; wkl_core < m_makers.size(); ++wkl_core)
+        m_makers[wkl_core].Set_pairs_arena(&lk_scope.m_tables.m_pairs_arenas[wkl_core]);
 
     int wkl_result = 2;
     if (wkl_cnt_pieces == 1) {

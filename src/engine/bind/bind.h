@@ -183,6 +183,9 @@ struct Bind_scope {
 class Extension_maker {
 public:
     std::vector<Info_Bind>& Ref_made() { return m_made; }
+    // Where the document pairs of the strings this core binds go (see Document_pairs); none: each list
+    // its own block.
+    void Set_pairs_arena(Key_arena* lk_p_arena) { m_p_pairs_arena = lk_p_arena; }
 
 private:
     friend void Bind4_sub2(const Bind_scope&, const Info_Bind&, Link_Word_Basis&, const std::uint32_t*,
@@ -194,6 +197,7 @@ private:
     Info_Bind_queue::Index_array m_extension_of;  // the extension of each occurrence, kNone when none
     std::vector<std::uint32_t> m_remap;
     std::vector<Document_count> m_counts;  // the occurrences per document, in stream order
+    Key_arena* m_p_pairs_arena = nullptr;
 };
 
 // Binds lk_candidate (depth already stepped) as the string lk_word at its occurrences lk_p_positions

@@ -33,6 +33,16 @@ struct Document_pairs::Head {
     const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(this + 1); }
 };
 
+// A compact block: this head, then the pairs' bytes as in a block. Only a list of rising, distinct
+// document numbers is made compact, so what a block's head keeps besides follows from the pairs.
+struct Document_pairs::Compact {
+    std::int32_t m_cnt;    // pairs
+    std::int32_t m_bytes;  // bytes of the pairs
+
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+};
+
 namespace {
 
 constexpr int kBytes_pair_max = 24;
@@ -139,11 +149,51 @@ std::uint64_t Document_pairs::Pack(const Document_pair& lk_pair) {
 
 Document_pairs::Head* Document_pairs::Block() const {
     const std::uint64_t wkl_word = Word();
-    if ((wkl_word & kTag_packed) != 0) return nullptr;
+    if ((wkl_word & (kTag_packed | kTag_compact)) != 0) return nullptr;
     return reinterpret_cast<Head*>(static_cast<std::uintptr_t>(wkl_word));
 }
 
+Document_pairs::Compact* Document_pairs::Compact_block() const {
+    const std::uint64_t wkl_word = Word();
+    if ((wkl_word & (kTag_packed | kTag_compact)) != kTag_compact) return nullptr;
+    return reinterpret_cast<Compact*>(static_cast<std::uintptr_t>(wkl_word & ~kTag_compact));
+}
+
+void Document_pairs::Thaw() {
+    const Compact* const wkl_p_compact = Compact_block();
+    if (wkl_p_compact == nullptr) return;
+    // The last pair's place and fields, read from the pairs: the documents rise, so the last is the
+    // highest.
+    const unsigned char* const wkl_p_begin = wkl_p_compact->Bytes();
+    const unsigned char* wkl_p = wkl_p_begin;
+    const unsigned char* wkl_p_last = wkl_p_begin;
+    int wkl_no_before_last = 0;
+    Document_pair wkl_pair;
+    for (int wkl_i = 0; wkl_i < wkl_p_compact->m_cnt; ++wkl_i) {
+        wkl_no_before_last = wkl_pair.m_int_1;
+        wkl_p_last = wkl_p;
+        wkl_p = Decode(wkl_p, wkl_pair.m_int_1, wkl_pair);
+    }
+    unsigned char wkl_bytes[kBytes_pair_max];
+    int wkl_offset_in_pair = 0;
+    Encode(wkl_pair, wkl_no_before_last, wkl_bytes, wkl_offset_in_pair);
+    const int wkl_bytes_pairs = wkl_p_compact->m_bytes;
+    const int wkl_cnt = wkl_p_compact->m_cnt;
+    Set_word(0);
+    Head* const wkl_p_block = Resize(nullptr, std::max(wkl_bytes_pairs, 1));
+    *wkl_p_block = Head{wkl_cnt,
+                        wkl_p_block->m_capacity,
+                        wkl_bytes_pairs,
+                        static_cast<std::int32_t>(wkl_p_last - wkl_p_begin) + wkl_offset_in_pair,
+                        wkl_pair.m_int_1,
+                        wkl_pair.m_cnt_add,
+                        wkl_pair.m_int_1,
+                        1};
+    std::copy_n(wkl_p_begin, wkl_bytes_pairs, wkl_p_block->Bytes());
+}
+
 Document_pairs::Head* Document_pairs::Make_block() {
+    Thaw();
     const std::uint64_t wkl_word = Word();
     if (wkl_word != 0 && (wkl_word & kTag_packed) == 0) return Block();
     Set_word(0);
@@ -213,6 +263,7 @@ void Document_pairs::Append(const Document_pair& lk_pair) {
 }
 
 bool Document_pairs::Add_to_last(int lk_no_file_bunsyou, std::uint32_t lk_cnt) {
+    Thaw();
     const std::uint64_t wkl_word = Word();
     if ((wkl_word & kTag_packed) != 0) {
         if (Packed_no(wkl_word) != lk_no_file_bunsyou ||
@@ -255,8 +306,8 @@ void Document_pairs::Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cn
     }
 }
 
-void Document_pairs::Add_occurrences_in_order(const Document_count* lk_p_counts,
-                                              std::size_t lk_cnt_documents) {
+void Document_pairs::Add_occurrences_in_order(const Document_count* lk_p_counts, std::size_t lk_cnt_documents,
+                                              Key_arena* lk_p_arena) {
     const auto Rising = [&] {
         for (std::size_t wkl_i = 0; wkl_i < lk_cnt_documents; ++wkl_i) {
             if (lk_p_counts[wkl_i].m_cnt == 0) return false;
@@ -288,6 +339,15 @@ void Document_pairs::Add_occurrences_in_order(const Document_count* lk_p_counts,
         wkl_bytes += wkl_len;
         wkl_no_prev = wkl_count.m_no_file_bunsyou;
     }
+    if (lk_p_arena != nullptr) {
+        const std::size_t wkl_size =
+            (sizeof(Compact) + static_cast<std::size_t>(wkl_bytes) + 7) & ~std::size_t{7};
+        auto* const wkl_p_compact = static_cast<Compact*>(lk_p_arena->Take_bytes(wkl_size));
+        *wkl_p_compact = Compact{static_cast<std::int32_t>(lk_cnt_documents), wkl_bytes};
+        std::copy_n(tl_bytes.data(), wkl_bytes, wkl_p_compact->Bytes());
+        Set_word(reinterpret_cast<std::uintptr_t>(wkl_p_compact) | kTag_compact);
+        return;
+    }
     Head* const wkl_p_block = Resize(nullptr, wkl_bytes);
     const Document_count& wkl_last = lk_p_counts[lk_cnt_documents - 1];
     *wkl_p_block = Head{static_cast<std::int32_t>(lk_cnt_documents),
@@ -302,6 +362,7 @@ void Document_pairs::Add_occurrences_in_order(const Document_count* lk_p_counts,
 }
 
 void Document_pairs::Add_occurrence_slow(int lk_no_file_bunsyou) {
+    Thaw();
     Head* wkl_p_block = Block();
     if (wkl_p_block == nullptr || wkl_p_block->m_cnt == 0) {
         // Empty, or a packed pair of another document.
@@ -372,6 +433,16 @@ void Document_pairs::Copy_from(const Document_pairs& lk_source) {
     if (this == &lk_source) return;
     Clear();
     const Head* wkl_p_source = lk_source.Block();
+    if (const Compact* const wkl_p_compact = lk_source.Compact_block(); wkl_p_compact != nullptr) {
+        Head* wkl_p_block = Resize(nullptr, std::max(wkl_p_compact->m_bytes, 1));
+        *wkl_p_block = Head{0, wkl_p_block->m_capacity, 0, 0, 0, 0, INT_MIN, 1};
+        for (Document_pair wkl_pair : lk_source) {
+            if (wkl_pair.m_cnt_add == UINT32_MAX) Report_use_wrap();
+            ++wkl_pair.m_cnt_add;
+            Append(wkl_pair);
+        }
+        return;
+    }
     if (wkl_p_source == nullptr) {
         if (lk_source.empty()) return;
         Document_pair wkl_pair = Unpack(lk_source.Word());
@@ -415,6 +486,8 @@ int Document_pairs::size() const {
     const std::uint64_t wkl_word = Word();
     if (wkl_word == 0) return 0;
     if ((wkl_word & kTag_packed) != 0) return 1;
+    if (const Compact* const wkl_p_compact = Compact_block(); wkl_p_compact != nullptr)
+        return wkl_p_compact->m_cnt;
     return Block()->m_cnt;
 }
 
@@ -427,9 +500,14 @@ Document_pairs::Iterator Document_pairs::begin() const {
         wkl_it.m_pair = Unpack(wkl_word);
         return wkl_it;
     }
-    const Head* wkl_p_block = Block();
-    wkl_it.m_cnt_left = wkl_p_block->m_cnt;
-    wkl_it.m_p_next = wkl_p_block->Bytes();
+    if (const Compact* const wkl_p_compact = Compact_block(); wkl_p_compact != nullptr) {
+        wkl_it.m_cnt_left = wkl_p_compact->m_cnt;
+        wkl_it.m_p_next = wkl_p_compact->Bytes();
+    } else {
+        const Head* wkl_p_block = Block();
+        wkl_it.m_cnt_left = wkl_p_block->m_cnt;
+        wkl_it.m_p_next = wkl_p_block->Bytes();
+    }
     if (wkl_it.m_cnt_left > 0) wkl_it.Read_next();
     return wkl_it;
 }
@@ -445,6 +523,8 @@ Document_pair Document_pairs::operator[](int lk_index) const {
 }
 
 std::size_t Document_pairs::Ref_bytes_block() const {
+    if (const Compact* const wkl_p_compact = Compact_block(); wkl_p_compact != nullptr)
+        return sizeof(Compact) + static_cast<std::size_t>(wkl_p_compact->m_bytes);
     const Head* wkl_p_block = Block();
     return wkl_p_block == nullptr ? 0 : sizeof(Head) + static_cast<std::size_t>(wkl_p_block->m_capacity);
 }

@@ -8,6 +8,11 @@
 // 0, document numbers rising by a little from pair to pair. So the list is 8 bytes: a single such pair is
 // packed into them, and any other list is a block of pairs packed as a few bytes each (see
 // document_pairs.cpp). Pairs are read by value; the list changes only through its operations.
+//
+// A word bound in a run gets all its documents at once and seldom any later. Its block can then lie in
+// a Key_arena in a compact form, its pairs and their count only: the head that appends need, and the
+// allocator's own, cost more than the pairs of most words. A compact list that changes first becomes an
+// ordinary block again (its arena bytes stay unused).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/model/key_list.h"
 #include "foundation/record.h"
 
 namespace tavrik {
@@ -81,8 +87,10 @@ public:
     // them: callers that meet a document's occurrences together count them first.
     void Add_occurrences(int lk_no_file_bunsyou, std::uint32_t lk_cnt);
     // Add_occurrences for each of lk_cnt_documents counts in turn. A word bound just now meets its
-    // occurrences in stream order, documents rising: its empty list then gets its block in one piece.
-    void Add_occurrences_in_order(const Document_count* lk_p_counts, std::size_t lk_cnt_documents);
+    // occurrences in stream order, documents rising: its empty list then gets its block in one piece,
+    // in compact form in lk_p_arena when one is given (the arena must outlive the list).
+    void Add_occurrences_in_order(const Document_count* lk_p_counts, std::size_t lk_cnt_documents,
+                                  Key_arena* lk_p_arena = nullptr);
     // Add_T: appends a copy of lk_pair counting one more use than it had.
     void Add_T(const Document_pair& lk_pair);
     // Add_T of a record read from a file.
@@ -113,8 +121,9 @@ public:
     void Prefetch() const {
         const std::uint64_t wkl_word = Word();
         if (wkl_word == 0 || (wkl_word & kTag_packed) != 0) return;
-        const char* const wkl_p_block = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(wkl_word));
-        __builtin_prefetch(wkl_p_block - 16);
+        const char* const wkl_p_block =
+            reinterpret_cast<const char*>(static_cast<std::uintptr_t>(wkl_word & ~kTag_compact));
+        if ((wkl_word & kTag_compact) == 0) __builtin_prefetch(wkl_p_block - 16);
         __builtin_prefetch(wkl_p_block);
     }
     // Bytes the pairs take beyond the list itself (for the benchmarks' memory figures).
@@ -122,13 +131,16 @@ public:
 
     // The packed form of a single pair: bit 0 set, bits 1-2 the use counter minus the occurrences
     // (0 to 2), bits 3-31 the document number (0 to 2^29 - 1), bits 32-63 the occurrences; the second
-    // counter is 0. Any other list is the address of its block (bit 0 clear), or 0 when empty.
+    // counter is 0. Any other list is the address of its block (bit 0 clear; bit 1 set for the compact
+    // form, whose address is 4-aligned), or 0 when empty.
     static constexpr std::uint64_t kTag_packed = 1;
+    static constexpr std::uint64_t kTag_compact = 2;
     static constexpr int kExtra_packed_max = 2;
     static constexpr int kNo_packed_end = 1 << 29;
 
 private:
     struct Head;
+    struct Compact;
     friend class Iterator;
 
     std::uint64_t Word() const {
@@ -145,7 +157,12 @@ private:
     static Document_pair Unpack(std::uint64_t lk_word);
     // The packed form of lk_pair, or 0 when it has none.
     static std::uint64_t Pack(const Document_pair& lk_pair);
+    // The ordinary block, or none (empty, packed or compact).
     Head* Block() const;
+    // The compact block, or none.
+    Compact* Compact_block() const;
+    // A compact list made an ordinary block, before it changes; nothing for any other list.
+    void Thaw();
 
     void Add_occurrence_slow(int lk_no_file_bunsyou);
     // lk_cnt more occurrences (and uses) in the pair of document lk_no_file_bunsyou when it is the packed

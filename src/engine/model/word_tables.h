@@ -3,6 +3,7 @@
 // Word_tables from stage 1 to the end of the run.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -190,6 +191,9 @@ public:
     // The blocks of the neighbour and link lists filled in bulk (Make_Link_Pointer_List). First, so that
     // it goes after the tables whose lists point into it.
     Key_arena m_key_arena;
+    // The compact document pairs of the strings the bind makes, one arena for each of its two cores;
+    // before the tables, for the same reason.
+    std::array<Key_arena, 2> m_pairs_arenas;
     std::unique_ptr<T_Array_Save<Link_1_Word>> m_p_table_Link_1_Word;             // keys -1 ... -99999
     std::unique_ptr<T_Array_Save<Link_2_Word>> m_p_table_Link_2_Word;             // keys 1 ...
     std::unique_ptr<T_Array_Save<Link_Run>> m_p_table_Link_2_Word_Kugirimojikan;  // Key_between keys

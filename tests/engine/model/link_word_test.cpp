@@ -38,9 +38,10 @@ public:
         m_pairs.Add_occurrences(lk_no_file, lk_cnt);
         for (std::uint32_t wkl_i = 0; wkl_i < lk_cnt; ++wkl_i) Add_record(lk_no_file);
     }
-    // Occurrences counted per document, given at once on one side, one at a time on the other.
-    void Add_in_order(const std::vector<Document_count>& lk_counts) {
-        m_pairs.Add_occurrences_in_order(lk_counts.data(), lk_counts.size());
+    // Occurrences counted per document, given at once on one side (compact in lk_p_arena when given),
+    // one at a time on the other.
+    void Add_in_order(const std::vector<Document_count>& lk_counts, Key_arena* lk_p_arena = nullptr) {
+        m_pairs.Add_occurrences_in_order(lk_counts.data(), lk_counts.size(), lk_p_arena);
         for (const Document_count& wkl_count : lk_counts) {
             for (std::uint32_t wkl_i = 0; wkl_i < wkl_count.m_cnt; ++wkl_i)
                 Add_record(wkl_count.m_no_file_bunsyou);
@@ -224,8 +225,9 @@ TEST(DocumentPairsTest, NumbersAtTheEdgesOfThePackedFormsCountAsTheRecordListDoe
 }
 
 // A word bound just now gets its occurrences per document at once: an empty list with rising documents
-// is built in one piece, anything else occurrence by occurrence, and both must count as the records do,
-// also when more occurrences follow.
+// is built in one piece (in an arena, compact), anything else occurrence by occurrence, and both must
+// count as the records do, also when more occurrences follow, and when the compact list is copied,
+// shrunk, given a record or has its use counters lowered before it changes.
 TEST(DocumentPairsTest, OccurrencesGivenInOrderCountAsTheRecordListDoes) {
     using Counts = std::vector<Document_count>;
     const std::vector<std::pair<Counts, Counts>> kCases = {
@@ -237,15 +239,45 @@ TEST(DocumentPairsTest, OccurrencesGivenInOrderCountAsTheRecordListDoes) {
         {{{1, 1}, {2, 0}, {3, 1}}, {}},                        // a count of none
         {{{1 << 29, 1}, {(1 << 29) + 1, 1}}, {{1 << 29, 1}}},  // beyond the packed form
     };
-    for (const auto& [wkl_first, wkl_more] : kCases) {
-        Pairs_and_records wkl_word;
-        wkl_word.Add_in_order(wkl_first);
-        wkl_word.Expect_same("given in order");
-        wkl_word.Add_in_order(wkl_more);  // a list that is not empty: one at a time
-        wkl_word.Expect_same("and more");
-        Pairs_and_records wkl_copy;
-        wkl_copy.Copy_from(wkl_word);
-        wkl_copy.Expect_same("copied");
+    for (const bool wkl_sw_arena : {false, true}) {
+        SCOPED_TRACE(wkl_sw_arena ? "in an arena" : "own blocks");
+        Key_arena wkl_arena;
+        Key_arena* const wkl_p_arena = wkl_sw_arena ? &wkl_arena : nullptr;
+        for (const auto& [wkl_first, wkl_more] : kCases) {
+            Pairs_and_records wkl_word;
+            wkl_word.Add_in_order(wkl_first, wkl_p_arena);
+            wkl_word.Expect_same("given in order");
+            Pairs_and_records wkl_copy_first;
+            wkl_copy_first.Copy_from(wkl_word);
+            wkl_copy_first.Expect_same("copied as given");
+            wkl_word.Add_in_order(wkl_more, wkl_p_arena);  // a list that is not empty: one at a time
+            wkl_word.Expect_same("and more");
+            Pairs_and_records wkl_copy;
+            wkl_copy.Copy_from(wkl_word);
+            wkl_copy.Expect_same("copied");
+            // A record of a document held, and of a new one after the last.
+            for (const int wkl_no : {wkl_first.front().m_no_file_bunsyou, INT_MAX - 1}) {
+                Pairs_and_records wkl_records;
+                wkl_records.Add_in_order(wkl_first, wkl_p_arena);
+                Int_pair wkl_record(wkl_no, 5);
+                wkl_record.m_cnt_add = 6;
+                wkl_records.Add_T(wkl_record);
+                wkl_records.Expect_same("a record added");
+                wkl_records.Add_Not_Dupli(wkl_no);
+                wkl_records.Expect_same("an occurrence after the record");
+            }
+        }
+        // Shrinking and lowering the use counters leave the pairs as they read, and counting goes on.
+        Document_pairs wkl_pairs;
+        const Counts wkl_counts = {{0, 3}, {1000, 1}, {1001, 200}};
+        wkl_pairs.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size(), wkl_p_arena);
+        wkl_pairs.Shrink_to_fit();
+        wkl_pairs.Lower_use_counters(1);
+        wkl_pairs.Add_occurrence(1001);
+        wkl_pairs.Add_occurrence(2000);
+        const std::vector<Document_pair> wkl_expected = {
+            {0, 3, 2, 0}, {1000, 1, 0, 0}, {1001, 201, 200, 0}, {2000, 1, 1, 0}};
+        EXPECT_EQ(std::vector<Document_pair>(wkl_pairs.begin(), wkl_pairs.end()), wkl_expected);
     }
 }
 
