@@ -148,6 +148,7 @@ void Info_Bind_queue::Start_length_if_due() {
 
 std::uint32_t* Info_Bind_queue::Open_next_positions(std::size_t lk_cnt) {
     Index_array& wkl_positions = m_positions[1 - m_cur];
+    if (lk_cnt == 0) Index_array().swap(wkl_positions);
     wkl_positions.assign(lk_cnt, 0);
     return wkl_positions.data();
 }
@@ -252,6 +253,8 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
     const int wkl_no_word = lk_word.m_no_key;
     const int wkl_len_word = lk_word.Ref_T_len_key();
+    // An extension is one character longer; beyond the length limit none would be kept.
+    const bool wkl_sw_extensions_kept = wkl_len_word < lk_scope.m_limit_length_bind;
 
     std::vector<Info_Bind>& wkl_made = lk_maker.m_made;
     const std::size_t wkl_made_first = wkl_made.size();
@@ -295,7 +298,7 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
         ++wkl_counts.back().m_cnt;
 
         const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
-        if (wkl_index_after < wkl_size) {
+        if (wkl_sw_extensions_kept && wkl_index_after < wkl_size) {
             const Stream_item& wkl_item_after = wkl_stream[wkl_index_after];
             bool wkl_sw_extend;
             if (lk_candidate.m_depth_kugiri != 0) {
@@ -491,11 +494,16 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     m_words.assign(wkl_cnt, nullptr);
     m_next_first.resize(wkl_cnt);
     std::size_t wkl_cnt_positions = 0;
+    bool wkl_sw_extend = false;  // some candidate's extensions are within the length limit
     for (std::uint32_t wkl_i = 0; wkl_i < wkl_cnt; ++wkl_i) {
+        const Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
         m_next_first[wkl_i] = static_cast<std::uint32_t>(wkl_cnt_positions);
-        wkl_cnt_positions += lk_queue[m_first + wkl_i].m_cnt_position;
+        wkl_cnt_positions += wkl_candidate.m_cnt_position;
+        wkl_sw_extend = wkl_sw_extend || wkl_candidate.m_len_bind < lk_scope.m_limit_length_bind;
     }
-    m_p_next = lk_queue.Open_next_positions(wkl_cnt_positions);
+    // At the last length no extension is kept: the next length's array is not filled, and its memory
+    // goes back before the tables grow by this length's strings (the run's peak comes at its end).
+    m_p_next = lk_queue.Open_next_positions(wkl_sw_extend ? wkl_cnt_positions : 0);
     const std::uint32_t wkl_cnt_pieces = wkl_cnt_positions < kPositions_split ? 1 : kPieces;
     m_piece_end.resize(wkl_cnt_pieces);
     for (std::uint32_t wkl_piece = 0; wkl_piece + 1 < wkl_cnt_pieces; ++wkl_piece) {

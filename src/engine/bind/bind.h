@@ -120,7 +120,7 @@ public:
     // Queue index one past the last candidate of the length being worked.
     std::uint32_t Ref_index_length_end() const { return m_index_length_end; }
     // Makes the next length's array lk_cnt places long (zeros), for extensions whose candidates say
-    // themselves where their occurrences go; answers its first place.
+    // themselves where their occurrences go; answers its first place. None: its memory is given back.
     std::uint32_t* Open_next_positions(std::size_t lk_cnt);
     // Appends candidates made elsewhere, their occurrences already placed in the next length's array.
     void Append_made(const std::vector<Info_Bind>& lk_made);
