@@ -167,6 +167,12 @@ void Info_Bind_queue::Pop_to(std::uint32_t lk_index) {
     }
 }
 
+void Info_Bind_queue::Give_back_spare() {
+    m_list.erase(m_list.begin(), m_list.begin() + static_cast<std::ptrdiff_t>(m_index_head - m_index_base));
+    m_index_base = m_index_head;
+    m_list.shrink_to_fit();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Binding
 
@@ -502,8 +508,14 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         wkl_sw_extend = wkl_sw_extend || wkl_candidate.m_len_bind < lk_scope.m_limit_length_bind;
     }
     // At the last length no extension is kept: the next length's array is not filled, and its memory
-    // goes back before the tables grow by this length's strings (the run's peak comes at its end).
+    // goes back before the tables grow by this length's strings (the run's peak comes at its end), as
+    // does the room the extensions of the lengths before took.
     m_p_next = lk_queue.Open_next_positions(wkl_sw_extend ? wkl_cnt_positions : 0);
+    if (!wkl_sw_extend) {
+        for (std::vector<Info_Bind>& wkl_made : m_made) std::vector<Info_Bind>().swap(wkl_made);
+        for (Extension_maker& wkl_maker : m_makers) std::vector<Info_Bind>().swap(wkl_maker.Ref_made());
+        lk_queue.Give_back_spare();
+    }
     const std::uint32_t wkl_cnt_pieces = wkl_cnt_positions < kPositions_split ? 1 : kPieces;
     m_piece_end.resize(wkl_cnt_pieces);
     for (std::uint32_t wkl_piece = 0; wkl_piece + 1 < wkl_cnt_pieces; ++wkl_piece) {

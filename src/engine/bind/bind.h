@@ -126,6 +126,9 @@ public:
     void Append_made(const std::vector<Info_Bind>& lk_made);
     // Removes the candidates from the head to queue index lk_index.
     void Pop_to(std::uint32_t lk_index);
+    // Drops the candidates before the head and gives back the room beyond the rest (no more are
+    // appended).
+    void Give_back_spare();
 
 private:
     std::vector<Info_Bind> m_list;
