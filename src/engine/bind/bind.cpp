@@ -474,9 +474,6 @@ private:
 
     // Makes the keys in queue order, letting the pieces go as their keys are all made.
     int Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
-    // Each left part learns the strings built on it, in queue order. Only the lists of the left parts
-    // change, which binding does not read.
-    void Tell_left_parts(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
     // Binds pieces not yet taken, in turn, until none is left.
     void Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue, Extension_maker& lk_maker);
 
@@ -535,7 +532,6 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     int wkl_result = 2;
     if (wkl_cnt_pieces == 1) {
         wkl_result = Make_keys(lk_scope, lk_queue);
-        Tell_left_parts(lk_scope, lk_queue);
         Bind_pieces(lk_scope, lk_queue, m_makers[0]);
     } else {
         std::exception_ptr wkl_error_later;
@@ -548,8 +544,7 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         });
         try {
             wkl_result = Make_keys(lk_scope, lk_queue);
-            Tell_left_parts(lk_scope, lk_queue);
-            Bind_pieces(lk_scope, lk_queue, m_makers[0]);
+                Bind_pieces(lk_scope, lk_queue, m_makers[0]);
         } catch (...) {
             // The other core must neither wait for keys nor bind a candidate without one.
             m_cnt_stop.store(0);
@@ -591,14 +586,6 @@ int Length_binder::Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_que
     m_cnt_keyed.store(wkl_cnt + 1, std::memory_order_release);
     m_cnt_keyed.notify_all();
     return wkl_result;
-}
-
-void Length_binder::Tell_left_parts(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
-    const std::uint32_t wkl_cnt_stop = m_cnt_stop.load();
-    for (std::uint32_t wkl_i = 0; wkl_i < wkl_cnt_stop; ++wkl_i) {
-        lk_scope.m_tables.Edit_refer_to(lk_queue[m_first + wkl_i].m_no_word_left)
-            .Add_once(m_words[wkl_i]->m_no_key);
-    }
 }
 
 void Length_binder::Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue,

@@ -125,7 +125,8 @@ void Add_run_lists(Word_tables& lk_1_tables) {
 
 void Make_Link_Pointer_List(Word_tables& lk_1_tables) {
     T_Array_Save<Link_2_Word>& wkl_table_2 = *lk_1_tables.m_p_table_Link_2_Word;
-    // Keys grow with the slot, so each add-once list sees its new key beyond every key it holds.
+    // Keys grow with the slot, so each add-once list sees its new key beyond every key it holds, and the
+    // strings bound in this run come in the order the bind made them.
     for (int wkl_index = 1; wkl_index <= wkl_table_2.m_index_last; ++wkl_index) {
         const Link_2_Word& wkl_word = wkl_table_2[wkl_index];
         // A string loaded from the dictionary but not bound in this run was listed when it was loaded.

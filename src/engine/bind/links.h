@@ -9,8 +9,9 @@ namespace tavrik {
 
 // Make_Link_Pointer_List: lists every bound string of this run with its left part, every run of words
 // with its left part, and the two words of every two-word run as each other's neighbours. Only keys not
-// yet listed are added, so lists rebuilt from a dictionary or by the bind, or by an earlier call, stay as
-// they are.
+// yet listed are added, so lists rebuilt from a dictionary, or by an earlier call, stay as they are. The
+// bind lists nothing itself: made here, after it, the lists cost nothing at the end of the bind, where a
+// run's memory peaks.
 void Make_Link_Pointer_List(Word_tables& lk_1_tables);
 
 }  // namespace tavrik

@@ -1,4 +1,5 @@
 #include "engine/bind/bind.h"
+#include "engine/bind/links.h"
 #include "engine/stage_drivers.h"
 
 #include <gmock/gmock.h>
@@ -212,7 +213,10 @@ TEST(BindTest, RecordsDocumentsDerivedWordsAndStreamEnds) {
         wkl_documents.emplace_back(wkl_pair.m_int_1, wkl_pair.m_int_2);
     }
     EXPECT_THAT(wkl_documents, ElementsAre(Pair(0, 2), Pair(1000, 1)));
+    // The strings built on a word are listed with the link lists, from the slots, in key order.
     const int wkl_kan = wkl_bind.m_tables.m_map_no_key_wchar.Find(u'漢');
+    EXPECT_TRUE(wkl_bind.m_tables.Refer_to(wkl_kan).empty());
+    Make_Link_Pointer_List(wkl_bind.m_tables);
     EXPECT_THAT(std::vector<int>(wkl_bind.m_tables.Refer_to(wkl_kan).begin(),
                                  wkl_bind.m_tables.Refer_to(wkl_kan).end()),
                 ElementsAre(wkl_no_key));
