@@ -544,7 +544,7 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         });
         try {
             wkl_result = Make_keys(lk_scope, lk_queue);
-                Bind_pieces(lk_scope, lk_queue, m_makers[0]);
+            Bind_pieces(lk_scope, lk_queue, m_makers[0]);
         } catch (...) {
             // The other core must neither wait for keys nor bind a candidate without one.
             m_cnt_stop.store(0);
