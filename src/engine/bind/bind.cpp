@@ -100,6 +100,12 @@ std::uint32_t Info_Bind_queue::Append(const Info_Bind& lk_template) {
 
 namespace {
 
+// An extension is one character longer than its candidate: within lk_limit_length, or never kept (see
+// Keep_bindable).
+bool Extensions_kept(const Info_Bind& lk_candidate, int lk_limit_length) {
+    return lk_candidate.m_len_bind < lk_limit_length;
+}
+
 // Drops from lk_list[lk_from] on every candidate below lk_limit_bind occurrences or longer than
 // lk_limit_length, keeping the order of the others, and gives each kept one room for its occurrences
 // from index lk_fill on. lk_remap gets per old index from lk_from on the new one or kNone; answers the
@@ -259,8 +265,7 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
     const int wkl_no_word = lk_word.m_no_key;
     const int wkl_len_word = lk_word.Ref_T_len_key();
-    // An extension is one character longer; beyond the length limit none would be kept.
-    const bool wkl_sw_extensions_kept = wkl_len_word < lk_scope.m_limit_length_bind;
+    const bool wkl_sw_extensions_kept = Extensions_kept(lk_candidate, lk_scope.m_limit_length_bind);
 
     std::vector<Info_Bind>& wkl_made = lk_maker.m_made;
     const std::size_t wkl_made_first = wkl_made.size();
@@ -502,7 +507,7 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         const Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
         m_next_first[wkl_i] = static_cast<std::uint32_t>(wkl_cnt_positions);
         wkl_cnt_positions += wkl_candidate.m_cnt_position;
-        wkl_sw_extend = wkl_sw_extend || wkl_candidate.m_len_bind < lk_scope.m_limit_length_bind;
+        wkl_sw_extend = wkl_sw_extend || Extensions_kept(wkl_candidate, lk_scope.m_limit_length_bind);
     }
     // At the last length no extension is kept: the next length's array is not filled, and its memory
     // goes back before the tables grow by this length's strings (the run's peak comes at its end), as

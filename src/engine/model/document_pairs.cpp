@@ -433,17 +433,8 @@ void Document_pairs::Copy_from(const Document_pairs& lk_source) {
     if (this == &lk_source) return;
     Clear();
     const Head* wkl_p_source = lk_source.Block();
-    if (const Compact* const wkl_p_compact = lk_source.Compact_block(); wkl_p_compact != nullptr) {
-        Head* wkl_p_block = Resize(nullptr, std::max(wkl_p_compact->m_bytes, 1));
-        *wkl_p_block = Head{0, wkl_p_block->m_capacity, 0, 0, 0, 0, INT_MIN, 1};
-        for (Document_pair wkl_pair : lk_source) {
-            if (wkl_pair.m_cnt_add == UINT32_MAX) Report_use_wrap();
-            ++wkl_pair.m_cnt_add;
-            Append(wkl_pair);
-        }
-        return;
-    }
-    if (wkl_p_source == nullptr) {
+    const Compact* const wkl_p_compact = lk_source.Compact_block();
+    if (wkl_p_source == nullptr && wkl_p_compact == nullptr) {
         if (lk_source.empty()) return;
         Document_pair wkl_pair = Unpack(lk_source.Word());
         if (wkl_pair.m_cnt_add == UINT32_MAX) Report_use_wrap();
@@ -451,8 +442,11 @@ void Document_pairs::Copy_from(const Document_pairs& lk_source) {
         Append(wkl_pair);
         return;
     }
-    Head* wkl_p_block = Resize(nullptr, std::max(wkl_p_source->m_bytes, 1));
-    *wkl_p_block = Head{0, wkl_p_block->m_capacity, 0, 0, 0, 0, INT_MIN, wkl_p_source->m_sw_keys_unique};
+    // A compact list's documents are distinct.
+    const int wkl_bytes = wkl_p_compact != nullptr ? wkl_p_compact->m_bytes : wkl_p_source->m_bytes;
+    const int wkl_sw_keys_unique = wkl_p_compact != nullptr ? 1 : wkl_p_source->m_sw_keys_unique;
+    Head* wkl_p_block = Resize(nullptr, std::max(wkl_bytes, 1));
+    *wkl_p_block = Head{0, wkl_p_block->m_capacity, 0, 0, 0, 0, INT_MIN, wkl_sw_keys_unique};
     for (Document_pair wkl_pair : lk_source) {
         if (wkl_pair.m_cnt_add == UINT32_MAX) Report_use_wrap();
         ++wkl_pair.m_cnt_add;
