@@ -312,6 +312,31 @@ TEST_F(EndToEndTest, SearchShowsTheKeyAndWritesBothLists) {
     EXPECT_FALSE(fs::exists(m_work / "dictionaryV0002.dat"));
 }
 
+// With bind limit 1 the lists and the search follow each string to the longer strings built on it: in the
+// run that bound them, and from the dictionary it wrote.
+TEST(DerivedStringsTest, ListsAndSearchFollowAStringToTheStringsBuiltOnIt) {
+    const testing::Temp_folder wkl_temp;
+    ASSERT_EQ(Run_tavrik(wkl_temp.Path(), {"init", "work"}).m_code, 0);
+    const fs::path wkl_work = wkl_temp / "work";
+    fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "samples" / "brakes.txt",
+                  wkl_work / "documents" / "brakes.txt");
+    const Process_result wkl_run = Run_tavrik(wkl_work, {"run", "--yes", "--set", "LimitBind=1"});
+    ASSERT_EQ(wkl_run.m_code, 0) << wkl_run.m_err;
+    // The row of ブレ lists the strings bound from it, the longer one too.
+    const std::string wkl_strings = Read_file(wkl_work / "WordExtListA.txt");
+    const std::size_t wkl_row = wkl_strings.find(Utf8_to_cp932("\tブレ\t"));
+    ASSERT_NE(wkl_row, std::string::npos);
+    const std::string wkl_line = wkl_strings.substr(wkl_row, wkl_strings.find('\n', wkl_row) - wkl_row);
+    EXPECT_THAT(wkl_line, HasSubstr(Utf8_to_cp932("<ブレーキ>")));
+    EXPECT_THAT(wkl_line, HasSubstr(Utf8_to_cp932("<ブレーキシュー>")));
+
+    const Process_result wkl_search = Run_tavrik(wkl_work, {"search", "ブレーキ"});
+    ASSERT_EQ(wkl_search.m_code, 0) << wkl_search.m_err;
+    EXPECT_THAT(wkl_search.m_out, ContainsRegex("派生文字列数 :  [1-9][0-9]*"));
+    EXPECT_THAT(wkl_search.m_out, HasSubstr("  ブレーキシュー\n"));
+    EXPECT_THAT(Read_file(wkl_work / "WordHaseiList.txt"), HasSubstr(Utf8_to_cp932("\tブレーキシュー\r\n")));
+}
+
 TEST_F(EndToEndTest, InquiryCommandsReportAKeyNotFound) {
     const std::vector<std::vector<std::string>> wkl_commands = {
         {"search", "存在しない語"},
