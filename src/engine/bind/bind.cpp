@@ -260,7 +260,6 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
                 std::uint32_t lk_index_next, Extension_maker& lk_maker) {
     Char_stream& wkl_stream = lk_scope.m_stream;
     const int wkl_bitset = lk_scope.m_bitset;
-    const int wkl_no_word_left = lk_candidate.m_no_word_left;
     const int wkl_no_word_right = lk_candidate.m_no_word_right;
     const std::uint32_t wkl_cnt = lk_candidate.m_cnt_position;
     const int wkl_no_word = lk_word.m_no_key;
@@ -272,35 +271,27 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
     const std::size_t wkl_size = wkl_stream.Size();
     // The extension of each occurrence, placed once the counts are known.
     Info_Bind_queue::Index_array& wkl_extension_of = lk_maker.m_extension_of;
-    wkl_extension_of.assign(wkl_cnt, Info_Bind_map::kNone);
+    if (wkl_sw_extensions_kept) wkl_extension_of.assign(wkl_cnt, Info_Bind_map::kNone);
+    // Every occurrence starts with the left part (its items are those of the left part) and goes on
+    // with the right one, a single character.
+    const std::uint32_t wkl_len_left =
+        static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
+    // The start item of an occurrence is written once, with the longest string bound there: here when
+    // no longer string can grow from this one, else by the extension that does. Until then it still
+    // names a shorter string, so the start is neither read nor written per length, and the one item
+    // read per occurrence is the next character's (with the one after it, on the same line mostly).
+    const auto Finish = [&](std::uint32_t lk_index_position) {
+        Stream_item& wkl_item_start = wkl_stream[lk_index_position];
+        wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_len_left + 1);
+        wkl_item_start.m_no_word_bind = wkl_no_word;
+    };
     // Occurrences are far apart in a large stream: ask for them ahead, past this candidate's last into
     // those of the next ones, as most candidates have too few occurrences to hide the wait on their own.
     constexpr std::uint32_t kAhead = 16;
-    const std::uint32_t wkl_len_left =
-        static_cast<std::uint32_t>(lk_candidate.m_len_bind > 1 ? lk_candidate.m_len_bind - 1 : 1);
     std::vector<Document_count>& wkl_counts = lk_maker.m_counts;
     wkl_counts.clear();
     for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
-        if (wkl_n + kAhead < lk_cnt_ahead) {
-            const std::uint32_t wkl_ahead = lk_p_positions[wkl_n + kAhead];
-            __builtin_prefetch(&wkl_stream[wkl_ahead], 1);
-            if (wkl_ahead + wkl_len_left + 1 < wkl_size)
-                __builtin_prefetch(&wkl_stream[wkl_ahead + wkl_len_left + 1]);
-        }
         const std::uint32_t wkl_index_position = lk_p_positions[wkl_n];
-        Stream_item& wkl_item_start = wkl_stream[wkl_index_position];
-        const std::uint32_t wkl_index_next_char = wkl_index_position + wkl_item_start.m_len_bound;
-        if (wkl_index_next_char >= wkl_size || wkl_item_start.m_no_word_bind != wkl_no_word_left ||
-            wkl_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
-            Report_position_mismatch(
-                wkl_item_start.m_no_word_bind, wkl_no_word_left,
-                wkl_index_next_char < wkl_size ? wkl_stream[wkl_index_next_char].m_no_word : 0,
-                wkl_no_word_right);
-        }
-        const Stream_item& wkl_item_next_char = wkl_stream[wkl_index_next_char];
-        wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_item_start.m_len_bound + 1);
-        wkl_item_start.m_no_word_bind = wkl_no_word;
-
         // Counted per document, and given to the word's pairs at once after the loop.
         const int wkl_no_file_bunsyou = wkl_stream.No_file_bunsyou(wkl_index_position);
         if (wkl_counts.empty() || wkl_counts.back().m_no_file_bunsyou != wkl_no_file_bunsyou) {
@@ -308,45 +299,73 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
         }
         ++wkl_counts.back().m_cnt;
 
+        if (!wkl_sw_extensions_kept) {
+            // Nothing grows from here: the start item is all there is to do.
+            if (wkl_n + kAhead < lk_cnt_ahead) __builtin_prefetch(&wkl_stream[lk_p_positions[wkl_n + kAhead]], 1);
+            Finish(wkl_index_position);
+            continue;
+        }
+        if (wkl_n + kAhead < lk_cnt_ahead) {
+            const std::uint32_t wkl_ahead = lk_p_positions[wkl_n + kAhead] + wkl_len_left;
+            if (wkl_ahead + 1 < wkl_size) {
+                __builtin_prefetch(&wkl_stream[wkl_ahead]);
+                __builtin_prefetch(&wkl_stream[wkl_ahead + 1]);
+            }
+        }
+        const std::uint32_t wkl_index_next_char = wkl_index_position + wkl_len_left;
+        if (wkl_index_next_char >= wkl_size || wkl_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
+            Report_position_mismatch(
+                wkl_stream[wkl_index_position].m_no_word_bind, lk_candidate.m_no_word_left,
+                wkl_index_next_char < wkl_size ? wkl_stream[wkl_index_next_char].m_no_word : 0,
+                wkl_no_word_right);
+        }
+        const Stream_item& wkl_item_next_char = wkl_stream[wkl_index_next_char];
         const std::uint32_t wkl_index_after = wkl_index_next_char + 1;
-        if (wkl_sw_extensions_kept && wkl_index_after < wkl_size) {
-            const Stream_item& wkl_item_after = wkl_stream[wkl_index_after];
-            bool wkl_sw_extend;
-            if (lk_candidate.m_depth_kugiri != 0) {
-                // Inside a delimited string every character is taken, but never the document separator:
-                // an unclosed delimiter must not reach into the next document.
-                wkl_sw_extend = wkl_item_after.m_attribute != 0;
-            } else {
-                wkl_sw_extend = Is_in(wkl_item_start.m_attribute, wkl_bitset) &&
-                                Is_in(wkl_item_after.m_attribute, wkl_bitset) &&
-                                (wkl_item_after.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
-                                wkl_item_after.m_attribute != DEFINE_bit6_Kugiri_Top &&
-                                Is_in(wkl_item_next_char.m_attribute, wkl_bitset) &&
-                                (wkl_item_next_char.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
-                                wkl_item_next_char.m_attribute != DEFINE_bit5_Kugiri_Last;
-            }
-            if (wkl_sw_extend) {
-                wkl_extension_of[wkl_n] =
-                    Add_extension(wkl_item_after.m_no_word, wkl_no_word, wkl_len_word, wkl_made,
-                                  lk_maker.m_by_right, lk_candidate, lk_scope.m_tables);
-            }
+        if (wkl_index_after >= wkl_size) continue;
+        const Stream_item& wkl_item_after = wkl_stream[wkl_index_after];
+        bool wkl_sw_extend;
+        if (lk_candidate.m_depth_kugiri != 0) {
+            // Inside a delimited string every character is taken, but never the document separator:
+            // an unclosed delimiter must not reach into the next document.
+            wkl_sw_extend = wkl_item_after.m_attribute != 0;
+        } else {
+            // The start's kind is of the pass: the collect took no other start.
+            wkl_sw_extend = Is_in(wkl_item_after.m_attribute, wkl_bitset) &&
+                            (wkl_item_after.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
+                            wkl_item_after.m_attribute != DEFINE_bit6_Kugiri_Top &&
+                            Is_in(wkl_item_next_char.m_attribute, wkl_bitset) &&
+                            (wkl_item_next_char.Inhibit() & DEFINE_bit23_No_Append) == 0 &&
+                            wkl_item_next_char.m_attribute != DEFINE_bit5_Kugiri_Last;
+        }
+        if (wkl_sw_extend) {
+            wkl_extension_of[wkl_n] =
+                Add_extension(wkl_item_after.m_no_word, wkl_no_word, wkl_len_word, wkl_made,
+                              lk_maker.m_by_right, lk_candidate, lk_scope.m_tables);
         }
     }
     lk_word.m_T_list_no_file_bunsyou.Add_occurrences_in_order(wkl_counts.data(), wkl_counts.size(),
                                                               lk_maker.m_p_pairs_arena);
+    if (!wkl_sw_extensions_kept) return;
     for (std::size_t wkl_i = wkl_made_first; wkl_i < wkl_made.size(); ++wkl_i)
         lk_maker.m_by_right[static_cast<std::size_t>(-wkl_made[wkl_i].m_no_word_right)] =
             Info_Bind_map::kNone;
 
     // Extensions that cannot be bound would only leave the queue unbound: drop them before placing.
-    if (wkl_made.size() == wkl_made_first) return;
-    Keep_bindable(wkl_made, wkl_made_first, lk_scope.m_limit_bind, lk_scope.m_limit_length_bind,
-                  lk_index_next, lk_maker.m_remap);
+    // An occurrence whose extension is dropped (or that has none) ends with this string.
+    if (wkl_made.size() > wkl_made_first) {
+        Keep_bindable(wkl_made, wkl_made_first, lk_scope.m_limit_bind, lk_scope.m_limit_length_bind,
+                      lk_index_next, lk_maker.m_remap);
+    }
     for (std::uint32_t wkl_n = 0; wkl_n < wkl_cnt; ++wkl_n) {
-        if (wkl_extension_of[wkl_n] == Info_Bind_map::kNone) continue;
-        const std::uint32_t wkl_kept = lk_maker.m_remap[wkl_extension_of[wkl_n] - wkl_made_first];
-        if (wkl_kept != Info_Bind_map::kNone)
+        const std::uint32_t wkl_extension = wkl_extension_of[wkl_n];
+        const std::uint32_t wkl_kept = wkl_extension == Info_Bind_map::kNone
+                                           ? Info_Bind_map::kNone
+                                           : lk_maker.m_remap[wkl_extension - wkl_made_first];
+        if (wkl_kept != Info_Bind_map::kNone) {
             lk_p_next[wkl_made[wkl_made_first + wkl_kept].m_index_fill++] = lk_p_positions[wkl_n];
+        } else {
+            Finish(lk_p_positions[wkl_n]);
+        }
     }
 }
 
@@ -461,6 +480,19 @@ void Step_depth(Info_Bind& lk_candidate) {
     }
 }
 
+// Writes the left part of lk_candidate, which will not be bound, into the start items of its
+// occurrences lk_p_positions, as the string bound there (the bind writes a start item only once its
+// string has stopped growing).
+void Finish_left_parts(const Info_Bind& lk_candidate, const std::uint32_t* lk_p_positions,
+                       Char_stream& lk_stream) {
+    const int wkl_len_left = lk_candidate.m_len_bind - 1;
+    for (std::uint32_t wkl_n = 0; wkl_n < lk_candidate.m_cnt_position; ++wkl_n) {
+        Stream_item& wkl_item = lk_stream[lk_p_positions[wkl_n]];
+        wkl_item.m_len_bound = static_cast<std::uint16_t>(wkl_len_left);
+        wkl_item.m_no_word_bind = lk_candidate.m_no_word_left;
+    }
+}
+
 // Binds the candidates of one length after another and queues their extensions. The keys are made in
 // queue order, as one candidate at a time would make them. Each candidate then changes only its own
 // occurrences' items and word, and its extensions' occurrences go to its own stretch of the next
@@ -560,6 +592,18 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         }
         wkl_bind_later.join();
         if (wkl_error_later) std::rethrow_exception(wkl_error_later);
+    }
+    if (wkl_result == 1) {
+        // The table is full and the bind ends here: the occurrences of the candidates left unbound, and
+        // of the extensions that will not be bound, end with the string they had grown to.
+        for (std::uint32_t wkl_i = m_cnt_stop.load(); wkl_i < wkl_cnt; ++wkl_i) {
+            const Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
+            Finish_left_parts(wkl_candidate, lk_queue.Ref_positions(wkl_candidate), lk_scope.m_stream);
+        }
+        for (std::uint32_t wkl_piece = 0; wkl_piece < wkl_cnt_pieces; ++wkl_piece) {
+            for (const Info_Bind& wkl_made : m_made[wkl_piece])
+                Finish_left_parts(wkl_made, m_p_next + wkl_made.m_index_first, lk_scope.m_stream);
+        }
     }
     lk_queue.Pop_to(m_first + m_cnt_stop.load());
     for (std::uint32_t wkl_piece = 0; wkl_piece < wkl_cnt_pieces; ++wkl_piece)

@@ -312,6 +312,18 @@ TEST(BindTest, FullStringTableEndsThePass) {
     wkl_long.Append({wkl_text});
     EXPECT_EQ(wkl_run.Run(wkl_long, 2, 10, kAll_one, kSw_off), 1);
     EXPECT_EQ(wkl_long.Bound().size(), 39u);
+    // Every position still names the longest string bound there: its prefixes that became words, one
+    // character longer each time, whether or not the bind got to the next length before the table filled.
+    const std::map<std::u16string, std::uint32_t> wkl_words = wkl_long.Bound();
+    for (std::size_t wkl_p = 0; wkl_p < wkl_text.size(); ++wkl_p) {
+        std::size_t wkl_len = 1;
+        while (wkl_p + wkl_len < wkl_text.size() && wkl_words.count(wkl_text.substr(wkl_p, wkl_len + 1)) != 0)
+            ++wkl_len;
+        const int wkl_expected = wkl_len == 1 ? wkl_long.m_stream[wkl_p].m_no_word
+                                              : wkl_long.Key_of(wkl_text.substr(wkl_p, wkl_len));
+        ASSERT_EQ(wkl_long.m_stream[wkl_p].m_no_word_bind, wkl_expected) << "at " << wkl_p;
+        ASSERT_EQ(wkl_long.m_stream[wkl_p].m_len_bound, wkl_len) << "at " << wkl_p;
+    }
 }
 
 class BindMainLogTest : public testing::Run_world {};
