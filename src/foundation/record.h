@@ -49,6 +49,9 @@ struct Print_pass {
     int m_select = 1;                              // Hantei_print value of an array print; lists always use 1
     bool m_sw_extra = false;                       // the "Print no : " line carries m_text_extra
     std::string m_text_extra;                      // that value, already as text
+    // Whether an array's rows may be made on two cores at once: their records' Print1 reads only what
+    // the run no longer changes and keeps its own room per thread.
+    static constexpr bool ms_sw_rows_on_two_cores = false;
 };
 
 // The pass types a container hands to its records' Print1.

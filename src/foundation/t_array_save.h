@@ -15,9 +15,11 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/codes.h"
 #include "foundation/error_report.h"
+#include "foundation/ordered_blocks.h"
 #include "foundation/record.h"
 #include "foundation/record_file.h"
 #include "foundation/t_list.h"
@@ -95,6 +97,8 @@ private:
     // Walks over the slots ask this many slots ahead for the blocks a slot owns (a slot type says which
     // with Prefetch_blocks): a block lies anywhere, and its miss would stall the walk.
     static constexpr int kSlots_ahead = 8;
+    // Rows of a list made at once on one core, when its pass lets them be made on two.
+    static constexpr int kSlots_block = 1 << 15;
     static void Prefetch_owned(const T& lk_slot) {
         if constexpr (requires { lk_slot.Prefetch_blocks(); }) lk_slot.Prefetch_blocks();
     }
@@ -245,25 +249,63 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
     lk_1_stream << std::right << std::setw(10) << "NO" << lk_3_separator;
     Slot(0).Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);
     lk_1_stream << "\n";
-    int wkl_no_print = 0;
-    const T* wkl_p_prev = nullptr;
     const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
-    // The number column of a row, right-aligned in ten places: formatted here, since tables print
-    // millions of rows and a formatted stream insertion costs more than the rest of a short row.
-    std::string wkl_number;
-    for (int wkl_index = 0; wkl_index <= wkl_index_end; ++wkl_index) {
-        T& wkl_record = Slot(wkl_index);
-        if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
-        ++wkl_no_print;
-        wkl_number.clear();
-        Append_number(wkl_number, wkl_no_print, 10);
-        wkl_number += lk_3_separator;
-        lk_1_stream.write(wkl_number.data(), static_cast<std::streamsize>(wkl_number.size()));
-        wkl_record.Print1(lk_2_function, kEnum_list_data, lk_1_stream, wkl_no_print, wkl_p_prev,
-                          lk_3_separator, lk_4_pass);
-        lk_1_stream.put('\n');
-        wkl_p_prev = &wkl_record;
+    // The rows of the slots [lk_begin, lk_end), numbered after lk_no_print, the row before them that
+    // of lk_p_prev.
+    const auto Print_rows = [&](int lk_begin, int lk_end, int lk_no_print, const T* lk_p_prev,
+                                std::ostream& lk_stream) {
+        // The number column of a row, right-aligned in ten places: formatted here, since tables print
+        // millions of rows and a formatted stream insertion costs more than the rest of a short row.
+        std::string wkl_number;
+        for (int wkl_index = lk_begin; wkl_index < lk_end; ++wkl_index) {
+            const T& wkl_record = Slot(wkl_index);
+            if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
+            ++lk_no_print;
+            wkl_number.clear();
+            Append_number(wkl_number, lk_no_print, 10);
+            wkl_number += lk_3_separator;
+            lk_stream.write(wkl_number.data(), static_cast<std::streamsize>(wkl_number.size()));
+            wkl_record.Print1(lk_2_function, kEnum_list_data, lk_stream, lk_no_print, lk_p_prev,
+                              lk_3_separator, lk_4_pass);
+            lk_stream.put('\n');
+            lk_p_prev = &wkl_record;
+        }
+    };
+    if constexpr (Pass::ms_sw_rows_on_two_cores) {
+        if (wkl_index_end >= kSlots_block) {
+            // Blocks of rows made on two cores; each block's first number and the row before it come
+            // from a count of the rows of the blocks before it.
+            const int wkl_cnt_blocks = wkl_index_end / kSlots_block + 1;
+            std::vector<int> wkl_no_print_before(static_cast<std::size_t>(wkl_cnt_blocks) + 1, 0);
+            std::vector<const T*> wkl_p_prev_before(static_cast<std::size_t>(wkl_cnt_blocks), nullptr);
+            const T* wkl_p_prev = nullptr;
+            for (int wkl_block = 0; wkl_block < wkl_cnt_blocks; ++wkl_block) {
+                const int wkl_end = std::min(wkl_index_end + 1, (wkl_block + 1) * kSlots_block);
+                int wkl_cnt_rows = 0;
+                wkl_p_prev_before[static_cast<std::size_t>(wkl_block)] = wkl_p_prev;
+                for (int wkl_index = wkl_block * kSlots_block; wkl_index < wkl_end; ++wkl_index) {
+                    const T& wkl_record = Slot(wkl_index);
+                    if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
+                    ++wkl_cnt_rows;
+                    wkl_p_prev = &wkl_record;
+                }
+                wkl_no_print_before[static_cast<std::size_t>(wkl_block) + 1] =
+                    wkl_no_print_before[static_cast<std::size_t>(wkl_block)] + wkl_cnt_rows;
+            }
+            Make_blocks_in_order(
+                static_cast<std::size_t>(wkl_cnt_blocks),
+                [&](std::size_t lk_block, std::ostream& lk_out) {
+                    const int wkl_begin = static_cast<int>(lk_block) * kSlots_block;
+                    Print_rows(wkl_begin, std::min(wkl_index_end + 1, wkl_begin + kSlots_block),
+                               wkl_no_print_before[lk_block], wkl_p_prev_before[lk_block], lk_out);
+                },
+                [&](const std::string& lk_text) {
+                    lk_1_stream.write(lk_text.data(), static_cast<std::streamsize>(lk_text.size()));
+                });
+            return 1;
+        }
     }
+    Print_rows(0, wkl_index_end + 1, 0, nullptr, lk_1_stream);
     return 1;
 }
 

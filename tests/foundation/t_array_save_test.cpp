@@ -52,6 +52,30 @@ public:
     static inline int ms_cnt_constructed = 0;
 };
 
+// A record whose row shows what the array hands it: its key, its row number and the key of the row
+// before it; key 0 hides it.
+class Row_record final : public Class0_Basis {
+public:
+    static constexpr const char* ms_name_class = "class Row_record";
+
+    int Hantei_print(int /*lk_select*/) const override { return m_key == 0 ? 1 : 0; }
+
+    int Print1(int /*lk_1_function*/, int lk_2_Enum_list, std::ostream& lk_3_stream, int lk_4_no_print,
+               const Class0_Basis* lk_p5_prev, const std::string& lk_6_separator,
+               const Print_pass& /*lk_7_pass*/) const {
+        if (lk_2_Enum_list == kEnum_list_header) {
+            lk_3_stream << "key" << lk_6_separator;
+            return 1;
+        }
+        const auto* wkl_p_prev = static_cast<const Row_record*>(lk_p5_prev);
+        lk_3_stream << m_key << lk_6_separator << lk_4_no_print << lk_6_separator
+                    << (wkl_p_prev != nullptr ? wkl_p_prev->m_key : -1) << lk_6_separator;
+        return 1;
+    }
+
+    int m_key = 0;
+};
+
 // The same record made only when the array first reaches its slot.
 class Demand_record final : public Class0_Basis {
 public:
@@ -279,6 +303,33 @@ TEST_F(ArrayPrintTest, FrameSkipsSlotsTheSelectionHides) {
                                  "        NO\tkey\t\n"
                                  "         1\t4\t\n"
                                  "         2\t6\t\n");
+}
+
+// A pass whose records' rows may be made on two cores.
+struct Two_core_pass : Print_pass {
+    static constexpr bool ms_sw_rows_on_two_cores = true;
+};
+
+TEST_F(ArrayPrintTest, RowsMadeOnTwoCoresAreTheRowsOfOne) {
+    // Several blocks of rows, the last one short, with hidden rows inside blocks, at their edges and a
+    // whole hidden block, so numbers and the row before each block's first come from the blocks before.
+    constexpr int kCnt = 200000;
+    T_Array_Save<Row_record> wkl_array("Rows", kCnt + 1);
+    for (int wkl_i = 1; wkl_i <= kCnt; ++wkl_i) {
+        Row_record wkl_record;
+        const bool wkl_sw_hidden = wkl_i % 7 == 3 || wkl_i % 32768 == 0 || wkl_i % 32768 == 1 ||
+                                   (wkl_i >= 65536 && wkl_i < 98304);
+        wkl_record.m_key = wkl_sw_hidden ? 0 : wkl_i;
+        wkl_array.Add(wkl_record, 1);
+    }
+    std::ostringstream wkl_one;
+    std::ostringstream wkl_two;
+    wkl_array.Print1(wkl_one, 1, "\t", Print_pass());
+    wkl_array.Print1(wkl_two, 1, "\t", Two_core_pass());
+    ASSERT_GT(wkl_one.str().size(), 1000000u);
+    EXPECT_TRUE(wkl_one.str() == wkl_two.str());
+    // Row 3 is key 5 (1 and 3 are hidden), after key 4.
+    EXPECT_NE(wkl_one.str().find("\n         3\t5\t3\t4\t\n"), std::string::npos);
 }
 
 TEST_F(ArrayPrintTest, SlotZeroIsPrintedEvenWhenNothingWasAdded) {

@@ -30,9 +30,10 @@ struct Word_tables;
 // what the list found once for all of its rows.
 struct Word_list_pass : Print_pass {
     explicit Word_list_pass(const Word_tables& lk_tables) : m_tables(lk_tables) {}
+    static constexpr bool ms_sw_rows_on_two_cores = true;
 
     const Word_tables& m_tables;
-    String_texts* m_p_string_texts = nullptr;  // texts of the string table made for this list, or none
+    const String_texts* m_p_string_texts = nullptr;  // texts of the string table made for this list, or none
     bool m_sw_without_link_sets = false;       // no word of the tables can fill a link cell
 };
 

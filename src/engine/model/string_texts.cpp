@@ -37,13 +37,15 @@ void String_texts::Append_text(int lk_no_word, int lk_index_made) {
     m_units.insert(m_units.end(), m_other.begin(), m_other.end());
 }
 
-std::u16string_view String_texts::Text(int lk_no_word) {
+std::u16string_view String_texts::Text(int lk_no_word) const {
     if (lk_no_word > 0 && static_cast<std::size_t>(lk_no_word) + 1 < m_begin.size()) {
         const std::size_t wkl_begin = m_begin[static_cast<std::size_t>(lk_no_word)];
         return {m_units.data() + wkl_begin, m_begin[static_cast<std::size_t>(lk_no_word) + 1] - wkl_begin};
     }
-    m_tables.Return_word_text_wide(*m_tables.Return_p_entry(lk_no_word), 1, m_other);
-    return m_other;
+    // Rows are made on more than one thread: each has its own room for such a text.
+    thread_local std::u16string tl_other;
+    m_tables.Return_word_text_wide(*m_tables.Return_p_entry(lk_no_word), 1, tl_other);
+    return tl_other;
 }
 
 }  // namespace tavrik

@@ -20,8 +20,8 @@ public:
     explicit String_texts(const Word_tables& lk_tables);
 
     // The mode-1 text of a word (as Word_tables::Return_word_text_wide gives it): a string of the table
-    // from the pass, any other word made now. The view lasts until the next call.
-    std::u16string_view Text(int lk_no_word);
+    // from the pass, any other word made now. The view lasts until the thread's next call.
+    std::u16string_view Text(int lk_no_word) const;
 
 private:
     // Appends the text of lk_no_word to m_units; only parts made before are read from the pass.
@@ -30,7 +30,7 @@ private:
     const Word_tables& m_tables;
     std::vector<std::uint32_t> m_begin;  // where the text of slot i starts in m_units; one more at the end
     std::vector<char16_t> m_units;
-    std::u16string m_other;  // the text of a word outside the pass
+    std::u16string m_other;  // the text of a word outside the pass, while the pass is made
 };
 
 }  // namespace tavrik
