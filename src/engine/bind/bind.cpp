@@ -616,7 +616,21 @@ int Length_binder::Make_keys(const Bind_scope& lk_scope, Info_Bind_queue& lk_que
     std::uint32_t wkl_piece = 0;
     int wkl_result = 2;
     std::uint32_t wkl_i = 0;
+    // Each key is looked up in the pair map, a miss apiece on a large one: the candidates ahead are
+    // asked for, in two steps (their map entries, then the words of the entries that may match).
+    constexpr std::uint32_t kAhead_map = 16;
+    constexpr std::uint32_t kAhead_words = 8;
+    const Pair_map& wkl_map = lk_scope.m_tables.m_map_no_key_2int;
     for (; wkl_i < wkl_cnt; ++wkl_i) {
+        if (wkl_i + kAhead_map < wkl_cnt) {
+            const Info_Bind& wkl_ahead = lk_queue[m_first + wkl_i + kAhead_map];
+            wkl_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
+        }
+        if (wkl_i + kAhead_words < wkl_cnt) {
+            const Info_Bind& wkl_ahead = lk_queue[m_first + wkl_i + kAhead_words];
+            wkl_map.Prefetch_held(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right,
+                                  lk_scope.m_tables.Parts_of_strings());
+        }
         Info_Bind& wkl_candidate = lk_queue[m_first + wkl_i];
         Step_depth(wkl_candidate);
         const int wkl_no_word = Key_of_bound(wkl_candidate, lk_scope.m_tables);
