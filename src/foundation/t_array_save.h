@@ -73,6 +73,15 @@ public:
     // Once a table has stopped growing: the pages asked for ahead of its slots, which no slot uses, go
     // back to the system (a slot reached later is made on fresh memory as before).
     void Give_back_unused();
+    // Until the next call, at most lk_cnt_more slots are added: pages beyond them are not asked for
+    // ahead, so they do not sit resident unused. A negative count lifts the limit.
+    void Expect_at_most(int lk_cnt_more) {
+        if constexpr (Slots_on_demand<T>::value) {
+            m_warm_ahead.Limit(lk_cnt_more < 0
+                                   ? SIZE_MAX
+                                   : static_cast<std::size_t>(m_cnt_made + lk_cnt_more) * sizeof(T));
+        }
+    }
 
     // The record in slot lk_index; no check (callers hold issued keys or passed Check_Limit).
     T& operator[](int lk_index) { return Slot(lk_index); }
@@ -168,12 +177,7 @@ template <class T>
 void T_Array_Save<T>::Give_back_unused() {
     if constexpr (Slots_on_demand<T>::value) {
         m_warm_ahead.Stop();
-        const std::size_t wkl_page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t wkl_used = static_cast<std::size_t>(m_cnt_made) * sizeof(T);
-        const std::size_t wkl_begin = (wkl_used + wkl_page - 1) / wkl_page * wkl_page;
-        const std::size_t wkl_end = static_cast<std::size_t>(m_limit_array) * sizeof(T);
-        if (wkl_begin < wkl_end)
-            ::madvise(reinterpret_cast<char*>(m_p_array) + wkl_begin, wkl_end - wkl_begin, MADV_DONTNEED);
+        Give_back_pages(m_p_array + m_cnt_made, m_p_array + m_limit_array);
     }
 }
 

@@ -25,6 +25,10 @@ namespace tavrik {
 // the kernel cannot do it nothing happens.
 void Make_resident(void* lk_p_begin, std::size_t lk_bytes);
 
+// Gives the whole pages within [lk_p_begin, lk_p_end) back to the system; they read as zeros when next
+// touched. For memory of a block the caller owns and no longer needs the contents of.
+void Give_back_pages(void* lk_p_begin, void* lk_p_end);
+
 class Page_warmer {
 public:
     // The one warmer of the process; its thread starts with the first request.
@@ -102,11 +106,19 @@ public:
         if (lk_bytes_filled < m_state.m_bytes_next) return;
         std::size_t wkl_target =
             lk_bytes_filled + (lk_bytes_filled < kBytes_ahead ? lk_bytes_filled : kBytes_ahead);
-        if (wkl_target > m_state.m_bytes_block) wkl_target = m_state.m_bytes_block;
+        wkl_target = std::min({wkl_target, m_state.m_bytes_block, m_state.m_bytes_limit});
+        if (wkl_target <= m_state.m_bytes_asked) return;
         Page_warmer::Shared().Warm(m_state.m_p_block + m_state.m_bytes_asked,
                                    wkl_target - m_state.m_bytes_asked);
         m_state.m_bytes_asked = wkl_target;
         Set_next();
+    }
+    // Asks for nothing beyond the first lk_bytes of the block until the limit changes: the owner knows
+    // the block will not be filled further for a while, and pages asked for past that would only stay
+    // resident unused. SIZE_MAX lifts the limit.
+    void Limit(std::size_t lk_bytes) {
+        m_state.m_bytes_limit = lk_bytes;
+        if (m_state.m_p_block != nullptr) Set_next();
     }
     // No more asking; whatever was asked for and not yet done is dropped.
     void Stop() {
@@ -121,17 +133,19 @@ private:
         std::size_t m_bytes_block = 0;
         std::size_t m_bytes_asked = 0;
         std::size_t m_bytes_next = SIZE_MAX;  // fill level at which the next request is due; never when off
+        std::size_t m_bytes_limit = SIZE_MAX;  // nothing is asked for beyond it (see Limit)
     };
 
     // The least fill level whose target (the fill plus as much again, at most kBytes_ahead) reaches a
     // step beyond what was asked for, or the end of the block.
     void Set_next() {
         State& s = m_state;
-        if (s.m_bytes_asked >= s.m_bytes_block) {
+        const std::size_t wkl_end = std::min(s.m_bytes_block, s.m_bytes_limit);
+        if (s.m_bytes_asked >= wkl_end) {
             s.m_bytes_next = SIZE_MAX;
             return;
         }
-        const std::size_t wkl_due = std::min(s.m_bytes_asked + kBytes_step, s.m_bytes_block);
+        const std::size_t wkl_due = std::min(s.m_bytes_asked + kBytes_step, wkl_end);
         s.m_bytes_next = wkl_due <= 2 * kBytes_ahead ? (wkl_due + 1) / 2 : wkl_due - kBytes_ahead;
     }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -109,6 +110,44 @@ TEST(PageWarmerTest, WarmAheadFollowsTheFillAndMovesWithTheBlock) {
     for (std::size_t wkl_at = 0; wkl_at < wkl_bytes; wkl_at += kPage) {
         ASSERT_EQ(wkl_p[wkl_at], Pattern(wkl_at / kPage)) << wkl_at;
         ASSERT_EQ(wkl_p[wkl_at + 1], 0) << wkl_at;
+    }
+    munmap(wkl_p, wkl_bytes);
+}
+
+// Under a limit, nothing past it is asked for; pages given back read as zeros, and the pages only partly
+// inside the range given back keep their contents.
+TEST(PageWarmerTest, LimitStopsAskingAheadAndPagesGoBack) {
+    Mapping wkl_probe;
+    ASSERT_NE(wkl_probe.m_p, MAP_FAILED);
+    if (madvise(wkl_probe.m_p, kBytes, 23 /* MADV_POPULATE_WRITE */) != 0)
+        GTEST_SKIP() << "the kernel does not populate on request";
+    const std::size_t wkl_bytes = Warm_ahead::kBytes_least + (std::size_t{8} << 20);
+    auto* wkl_p = static_cast<unsigned char*>(
+        mmap(nullptr, wkl_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    ASSERT_NE(wkl_p, MAP_FAILED);
+    madvise(wkl_p, wkl_bytes, MADV_NOHUGEPAGE);  // page by page, as mincore counts them
+    constexpr std::size_t kPage = 4096;
+    const std::size_t wkl_limit = std::size_t{40} << 20;
+    Warm_ahead wkl_ahead;
+    wkl_ahead.Start(wkl_p, wkl_bytes);
+    wkl_ahead.Limit(wkl_limit);
+    for (std::size_t wkl_at = 0; wkl_at < wkl_limit; wkl_at += kPage) {
+        wkl_ahead.Filled(wkl_at + kPage);
+        wkl_p[wkl_at] = Pattern(wkl_at / kPage);
+    }
+    // Time for the warmer to do what it was asked (it would reach past the limit without one).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wkl_ahead.Stop();
+    std::vector<unsigned char> wkl_resident(wkl_bytes / kPage);
+    ASSERT_EQ(mincore(wkl_p, wkl_bytes, wkl_resident.data()), 0);
+    for (std::size_t wkl_i = wkl_limit / kPage; wkl_i < wkl_resident.size(); ++wkl_i)
+        ASSERT_EQ(wkl_resident[wkl_i] & 1, 0) << "page " << wkl_i;
+
+    // Back from the middle of page 3 to the middle of page 9: pages 4 to 8 go.
+    Give_back_pages(wkl_p + 3 * kPage + 100, wkl_p + 9 * kPage + 100);
+    for (std::size_t wkl_i = 0; wkl_i < 12; ++wkl_i) {
+        const bool wkl_sw_gone = wkl_i >= 4 && wkl_i <= 8;
+        EXPECT_EQ(wkl_p[wkl_i * kPage], wkl_sw_gone ? 0 : Pattern(wkl_i)) << "page " << wkl_i;
     }
     munmap(wkl_p, wkl_bytes);
 }

@@ -566,6 +566,10 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     for (std::size_t wkl_core = 0; wkl_core < m_makers.size(); ++wkl_core)
         m_makers[wkl_core].Set_pairs_arena(&lk_scope.m_tables.m_pairs_arenas[wkl_core]);
 
+    // This length adds at most a string per candidate; the table's pages past them are not made
+    // resident ahead (at the last length they would stay unused through the run's peak).
+    lk_scope.m_tables.m_p_table_Link_2_Word->Expect_at_most(static_cast<int>(wkl_cnt));
+
     int wkl_result = 2;
     if (wkl_cnt_pieces == 1) {
         wkl_result = Make_keys(lk_scope, lk_queue);
@@ -764,6 +768,11 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
     // Bind breadth first, a length at a time: extensions go to the end, so every string of one length is
     // bound before any longer one, and an extension has all its occurrences when its length is worked.
     const Bind_scope wkl_bind_scope{lk_stream, lk_bitset, lk_tables, lk_limit_bind, lk_limit_length_bind};
+    // Each length limits how far ahead the string table is made resident; others add without a limit.
+    struct Lift_limit {
+        T_Array_Save<Link_2_Word>& m_table;
+        ~Lift_limit() { m_table.Expect_at_most(-1); }
+    } wkl_lift{*lk_tables.m_p_table_Link_2_Word};
     Length_binder wkl_binder;
     while (!wkl_queue.Is_empty()) {
         wkl_queue.Start_length_if_due();

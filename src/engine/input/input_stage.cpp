@@ -26,6 +26,7 @@ int Set_from_file(Linkage_Common& lk_settings, Input_stage& lk_stage, Word_table
     for (const Document_entry& wkl_document : lk_stage.m_list_document) {
         if (Set_int_list_From_word_file(wkl_sw_single, wkl_document, lk_settings, wkl_parts) == 1) return 1;
     }
+    lk_stream.Done_appending();
     if (Ask_document_cuts(wkl_parts.m_list_text_cut, lk_settings) == 1) return 1;
 
     lk_stage.m_kugiri.Set_list_no_top_last(

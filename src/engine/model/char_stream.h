@@ -100,6 +100,12 @@ public:
         wkl_item.m_no_word_bind = lk_no_word;
         return wkl_index;
     }
+    // No more items come: the room reserved beyond them, and any of its pages made resident ahead, go
+    // back to the system (should an item come after all, it gets a fresh page).
+    void Done_appending() {
+        m_warm_ahead.Stop();
+        Give_back_pages(m_items.data() + m_items.size(), m_items.data() + m_items.capacity());
+    }
     // The number of the document item lk_index comes from (a form feed: the document before it).
     int No_file_bunsyou(std::size_t lk_index) const { return m_no_file_bunsyou.At(lk_index); }
     // The line within its document of item lk_index, from 1.
