@@ -3,7 +3,8 @@
 // within the length limit. Every string made this way becomes a word of the string table.
 //
 // A pass keeps the occurrences of its candidates as stream indices in flat arrays, one per string length,
-// so it allocates nothing per occurrence beyond the arrays' growth.
+// so it allocates nothing per occurrence beyond the arrays' growth. A position's item is written once per
+// pass, with the longest string bound there, when that string stops growing.
 #pragma once
 
 #include <cstdint>
@@ -206,7 +207,9 @@ private:
 // Binds lk_candidate (depth already stepped) as the string lk_word at its occurrences lk_p_positions
 // (lk_cnt_ahead of them readable, the candidate's own first, to be asked for ahead) and makes in lk_maker
 // the extensions that can reach the bind limit within the length limit, placing their occurrences in
-// lk_p_next from index lk_index_next on (room for one per occurrence of the candidate).
+// lk_p_next from index lk_index_next on (room for one per occurrence of the candidate). An occurrence
+// with no extension kept ends with lk_word: its start item gets lk_word and its length now, the only
+// write to it in the pass (its item names the string it started the pass with until then).
 void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_Word_Basis& lk_word,
                 const std::uint32_t* lk_p_positions, std::size_t lk_cnt_ahead, std::uint32_t* lk_p_next,
                 std::uint32_t lk_index_next, Extension_maker& lk_maker);
