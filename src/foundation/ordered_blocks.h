@@ -27,7 +27,8 @@ private:
     using int_type = std::streambuf::int_type;
     using traits_type = std::streambuf::traits_type;
     int_type overflow(int_type lk_char) override {
-        if (!traits_type::eq_int_type(lk_char, traits_type::eof())) m_text += traits_type::to_char_type(lk_char);
+        if (!traits_type::eq_int_type(lk_char, traits_type::eof()))
+            m_text += traits_type::to_char_type(lk_char);
         return traits_type::not_eof(lk_char);
     }
     std::streamsize xsputn(const char* lk_p, std::streamsize lk_cnt) override {

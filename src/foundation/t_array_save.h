@@ -77,9 +77,8 @@ public:
     // ahead, so they do not sit resident unused. A negative count lifts the limit.
     void Expect_at_most(int lk_cnt_more) {
         if constexpr (Slots_on_demand<T>::value) {
-            m_warm_ahead.Limit(lk_cnt_more < 0
-                                   ? SIZE_MAX
-                                   : static_cast<std::size_t>(m_cnt_made + lk_cnt_more) * sizeof(T));
+            m_warm_ahead.Limit(
+                lk_cnt_more < 0 ? SIZE_MAX : static_cast<std::size_t>(m_cnt_made + lk_cnt_more) * sizeof(T));
         }
     }
 

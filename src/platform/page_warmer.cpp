@@ -55,9 +55,11 @@ void Make_resident(void* lk_p_begin, std::size_t lk_bytes) {
 
 void Give_back_pages(void* lk_p_begin, void* lk_p_end) {
     const auto wkl_page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto wkl_begin = (reinterpret_cast<std::uintptr_t>(lk_p_begin) + wkl_page - 1) / wkl_page * wkl_page;
+    const auto wkl_begin =
+        (reinterpret_cast<std::uintptr_t>(lk_p_begin) + wkl_page - 1) / wkl_page * wkl_page;
     const auto wkl_end = reinterpret_cast<std::uintptr_t>(lk_p_end) / wkl_page * wkl_page;
-    if (wkl_begin < wkl_end) ::madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_DONTNEED);
+    if (wkl_begin < wkl_end)
+        ::madvise(reinterpret_cast<void*>(wkl_begin), wkl_end - wkl_begin, MADV_DONTNEED);
 }
 
 Page_warmer& Page_warmer::Shared() {

@@ -317,8 +317,8 @@ TEST_F(ArrayPrintTest, RowsMadeOnTwoCoresAreTheRowsOfOne) {
     T_Array_Save<Row_record> wkl_array("Rows", kCnt + 1);
     for (int wkl_i = 1; wkl_i <= kCnt; ++wkl_i) {
         Row_record wkl_record;
-        const bool wkl_sw_hidden = wkl_i % 7 == 3 || wkl_i % 32768 == 0 || wkl_i % 32768 == 1 ||
-                                   (wkl_i >= 65536 && wkl_i < 98304);
+        const bool wkl_sw_hidden =
+            wkl_i % 7 == 3 || wkl_i % 32768 == 0 || wkl_i % 32768 == 1 || (wkl_i >= 65536 && wkl_i < 98304);
         wkl_record.m_key = wkl_sw_hidden ? 0 : wkl_i;
         wkl_array.Add(wkl_record, 1);
     }

@@ -301,7 +301,8 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
 
         if (!wkl_sw_extensions_kept) {
             // Nothing grows from here: the start item is all there is to do.
-            if (wkl_n + kAhead < lk_cnt_ahead) __builtin_prefetch(&wkl_stream[lk_p_positions[wkl_n + kAhead]], 1);
+            if (wkl_n + kAhead < lk_cnt_ahead)
+                __builtin_prefetch(&wkl_stream[lk_p_positions[wkl_n + kAhead]], 1);
             Finish(wkl_index_position);
             continue;
         }
@@ -313,7 +314,8 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
             }
         }
         const std::uint32_t wkl_index_next_char = wkl_index_position + wkl_len_left;
-        if (wkl_index_next_char >= wkl_size || wkl_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
+        if (wkl_index_next_char >= wkl_size ||
+            wkl_stream[wkl_index_next_char].m_no_word != wkl_no_word_right) {
             Report_position_mismatch(
                 wkl_stream[wkl_index_position].m_no_word_bind, lk_candidate.m_no_word_left,
                 wkl_index_next_char < wkl_size ? wkl_stream[wkl_index_next_char].m_no_word : 0,
