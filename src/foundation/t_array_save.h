@@ -253,6 +253,7 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
     Slot(0).Print1(lk_2_function, kEnum_list_header, lk_1_stream, 0, nullptr, lk_3_separator, lk_4_pass);
     lk_1_stream << "\n";
     const int wkl_index_end = m_index_last > 0 ? m_index_last : 0;
+    const auto Shown = [&](const T& lk_record) { return lk_record.Hantei_print(lk_4_pass.m_select) != 1; };
     // The rows of the slots [lk_begin, lk_end), numbered after lk_no_print, the row before them that
     // of lk_p_prev.
     const auto Print_rows = [&](int lk_begin, int lk_end, int lk_no_print, const T* lk_p_prev,
@@ -262,7 +263,7 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
         std::string wkl_number;
         for (int wkl_index = lk_begin; wkl_index < lk_end; ++wkl_index) {
             const T& wkl_record = Slot(wkl_index);
-            if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
+            if (!Shown(wkl_record)) continue;
             ++lk_no_print;
             wkl_number.clear();
             Append_number(wkl_number, lk_no_print, 10);
@@ -288,7 +289,7 @@ int T_Array_Save<T>::Print1(std::ostream& lk_1_stream, int lk_2_function, const 
                 wkl_p_prev_before[static_cast<std::size_t>(wkl_block)] = wkl_p_prev;
                 for (int wkl_index = wkl_block * kSlots_block; wkl_index < wkl_end; ++wkl_index) {
                     const T& wkl_record = Slot(wkl_index);
-                    if (wkl_record.Hantei_print(lk_4_pass.m_select) == 1) continue;
+                    if (!Shown(wkl_record)) continue;
                     ++wkl_cnt_rows;
                     wkl_p_prev = &wkl_record;
                 }

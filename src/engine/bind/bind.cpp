@@ -281,9 +281,7 @@ void Bind4_sub2(const Bind_scope& lk_scope, const Info_Bind& lk_candidate, Link_
     // names a shorter string, so the start is neither read nor written per length, and the one item
     // read per occurrence is the next character's (with the one after it, on the same line mostly).
     const auto Finish = [&](std::uint32_t lk_index_position) {
-        Stream_item& wkl_item_start = wkl_stream[lk_index_position];
-        wkl_item_start.m_len_bound = static_cast<std::uint16_t>(wkl_len_left + 1);
-        wkl_item_start.m_no_word_bind = wkl_no_word;
+        wkl_stream[lk_index_position].Set_bound(wkl_no_word, wkl_len_left + 1);
     };
     // Occurrences are far apart in a large stream: ask for them ahead, past this candidate's last into
     // those of the next ones, as most candidates have too few occurrences to hide the wait on their own.
@@ -487,12 +485,9 @@ void Step_depth(Info_Bind& lk_candidate) {
 // string has stopped growing).
 void Finish_left_parts(const Info_Bind& lk_candidate, const std::uint32_t* lk_p_positions,
                        Char_stream& lk_stream) {
-    const int wkl_len_left = lk_candidate.m_len_bind - 1;
-    for (std::uint32_t wkl_n = 0; wkl_n < lk_candidate.m_cnt_position; ++wkl_n) {
-        Stream_item& wkl_item = lk_stream[lk_p_positions[wkl_n]];
-        wkl_item.m_len_bound = static_cast<std::uint16_t>(wkl_len_left);
-        wkl_item.m_no_word_bind = lk_candidate.m_no_word_left;
-    }
+    const auto wkl_len_left = static_cast<std::size_t>(lk_candidate.m_len_bind - 1);
+    for (std::uint32_t wkl_n = 0; wkl_n < lk_candidate.m_cnt_position; ++wkl_n)
+        lk_stream[lk_p_positions[wkl_n]].Set_bound(lk_candidate.m_no_word_left, wkl_len_left);
 }
 
 // Binds the candidates of one length after another and queues their extensions. The keys are made in

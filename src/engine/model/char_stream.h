@@ -32,6 +32,11 @@ struct Stream_item {
         return ((m_inhibit_bits & kInhibit_no_start) ? DEFINE_bit21_No_Start : 0) |
                ((m_inhibit_bits & kInhibit_no_append) ? DEFINE_bit23_No_Append : 0);
     }
+    // The string bound from here: its key and its length in items.
+    void Set_bound(int lk_no_word, std::size_t lk_len) {
+        m_no_word_bind = lk_no_word;
+        m_len_bound = static_cast<std::uint16_t>(lk_len);
+    }
     // Adds the marks of lk_bits (DEFINE_bit21_No_Start and/or DEFINE_bit23_No_Append).
     void Add_inhibit(int lk_bits) {
         if (lk_bits & DEFINE_bit21_No_Start) m_inhibit_bits |= kInhibit_no_start;

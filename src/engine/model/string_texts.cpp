@@ -55,11 +55,9 @@ void String_texts::Append_text(int lk_no_word, int lk_index_made) {
         return;
     }
     if (lk_no_word < 0) {
-        // A character, nearly always the right part: its mode-1 text is itself, a tab or line feed
-        // made a blank.
-        const char16_t wkl_char =
-            static_cast<const Link_1_Word*>(m_tables.Return_p_word(lk_no_word))->m_WCHAR;
-        m_units.push_back(wkl_char == u'\t' || wkl_char == u'\n' ? u' ' : wkl_char);
+        // A character, nearly always the right part: its text is its one unit.
+        m_units.push_back(Word_tables::Mode_1_unit(
+            static_cast<const Link_1_Word*>(m_tables.Return_p_word(lk_no_word))->m_WCHAR));
         return;
     }
     m_tables.Return_word_text_wide(*m_tables.Return_p_word(lk_no_word), 1, m_other);

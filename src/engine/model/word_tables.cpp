@@ -81,7 +81,7 @@ void Word_tables::Return_word_text_wide(const Link_Entry_Basis& lk_1_word, int l
     lk_3_text.reserve(wkl_text.size());
     for (const char16_t wkl_char : wkl_text) {
         if (lk_2_mode == 1) {
-            lk_3_text += (wkl_char == u'\t' || wkl_char == u'\n') ? u' ' : wkl_char;
+            lk_3_text += Mode_1_unit(wkl_char);
             continue;
         }
         switch (wkl_char) {
@@ -119,10 +119,7 @@ void Word_tables::Append_word_text(const Link_Entry_Basis& lk_1_word, int lk_2_m
     } else {
         lk_1_word.Return_word_wide(0, tl_text, *this);
         // Mode 1 only swaps units one for one.
-        if (lk_2_mode == 1)
-            std::replace_if(
-                tl_text.begin(), tl_text.end(),
-                [](char16_t lk_char) { return lk_char == u'\t' || lk_char == u'\n'; }, u' ');
+        if (lk_2_mode == 1) std::transform(tl_text.begin(), tl_text.end(), tl_text.begin(), Mode_1_unit);
     }
     Append_cp932(lk_3_text, tl_text);
 }

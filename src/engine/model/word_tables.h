@@ -144,6 +144,10 @@ struct Word_tables {
     // text is empty.
     int Return_no_word_from_text(std::u16string_view lk_1_text) const;
 
+    // A character as text mode 1 shows it: TAB and LF become blanks.
+    static char16_t Mode_1_unit(char16_t lk_char) {
+        return lk_char == u'\t' || lk_char == u'\n' ? u' ' : lk_char;
+    }
     // The text of lk_1_word into lk_3_text. Mode 1: TAB and LF become blanks; mode 2: LF, CR, FF and TAB
     // become "\n", "\r", "\f", "\t"; other modes: the text as it is.
     void Return_word_text_wide(const Link_Entry_Basis& lk_1_word, int lk_2_mode,
