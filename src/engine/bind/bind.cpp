@@ -456,13 +456,14 @@ void Merge_candidates(Info_Bind_queue& lk_queue, Info_Bind_map& lk_map, Info_Bin
 namespace {
 
 // The key of the string lk_candidate makes, with this run's count: a pair already known (from the
-// dictionary) keeps its key, so counts accumulate over runs. 0 when the string table is full.
+// dictionary or an earlier pass) keeps its key, so counts accumulate over runs. 0 when the string table is
+// full. A pass makes each of its pairs once (a pair's left part has one length), so the strings it makes
+// need not be in the map until it ends; making them costs no lookup in a map far larger than the caches.
 int Key_of_bound(const Info_Bind& lk_candidate, Word_tables& lk_tables) {
     const int wkl_no_word = lk_tables.Find_bound(lk_candidate.m_no_word_left, lk_candidate.m_no_word_right);
     if (wkl_no_word == 0) {
-        return lk_tables.Make_Link_2_Word__map_2int(lk_candidate.m_no_word_left, lk_candidate.m_no_word_right,
-                                                    Word_tables::kTable_string, lk_candidate.m_cnt_position,
-                                                    DEFINE_bit24_Bound);
+        return lk_tables.Make_string_unmapped(lk_candidate.m_no_word_left, lk_candidate.m_no_word_right,
+                                              lk_candidate.m_cnt_position, DEFINE_bit24_Bound);
     }
     Link_Word_Basis* wkl_p_found = lk_tables.Return_p_word(wkl_no_word);
     wkl_p_found->m_attribute_word |= DEFINE_bit24_Bound;
@@ -770,12 +771,16 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
         T_Array_Save<Link_2_Word>& m_table;
         ~Lift_limit() { m_table.Expect_at_most(-1); }
     } wkl_lift{*lk_tables.m_p_table_Link_2_Word};
+    // The strings of the pass enter the pair map at its end, the end of a full table included.
+    const int wkl_index_first_made = lk_tables.m_p_table_Link_2_Word->m_index_last + 1;
     Length_binder wkl_binder;
-    while (!wkl_queue.Is_empty()) {
+    int wkl_result = 2;
+    while (wkl_result == 2 && !wkl_queue.Is_empty()) {
         wkl_queue.Start_length_if_due();
-        if (wkl_binder.Bind(wkl_bind_scope, wkl_queue) == 1) return 1;
+        wkl_result = wkl_binder.Bind(wkl_bind_scope, wkl_queue);
     }
-    return 2;
+    lk_tables.Map_strings_from(wkl_index_first_made);
+    return wkl_result;
 }
 
 std::u16string Stream_text(const Char_stream& lk_stream, const Word_tables& lk_tables) {

@@ -251,4 +251,26 @@ private:
     std::size_t m_load_max_percent = 75;  // the map grows beyond this load
 };
 
+// Enters in lk_map the pairs of the bound words of lk_table (a T_Array_Save of them) from slot
+// lk_index_first on, slots without parts skipped. The map grows once, to its size, and the pairs are taken
+// in slot order: each lands at random in a map far larger than the caches, so where the pair some slots
+// on will land is asked for now, and the misses overlap.
+template <class Table, class Parts_of>
+void Map_pairs_of(const Table& lk_table, int lk_index_first, Pair_map& lk_map, const Parts_of& lk_parts_of) {
+    const int wkl_index_last = lk_table.m_index_last;
+    if (lk_index_first > wkl_index_last) return;
+    lk_map.Reserve(lk_map.size() + static_cast<std::size_t>(wkl_index_last - lk_index_first + 1),
+                   lk_parts_of);
+    constexpr int kAhead = 16;
+    for (int wkl_index = lk_index_first; wkl_index <= wkl_index_last; ++wkl_index) {
+        if (wkl_index + kAhead <= wkl_index_last) {
+            const auto& wkl_ahead = lk_table[wkl_index + kAhead];
+            lk_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
+        }
+        const auto& wkl_word = lk_table[wkl_index];
+        if (wkl_word.m_no_word_left != 0)
+            lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key, lk_parts_of);
+    }
+}
+
 }  // namespace tavrik

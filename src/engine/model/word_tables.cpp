@@ -139,6 +139,16 @@ int Word_tables::Make_run_unmapped(int lk_1_no_word_left, int lk_2_no_word_right
                       lk_2_no_word_right, lk_4_hindo, lk_5_bits);
 }
 
+int Word_tables::Make_string_unmapped(int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
+                                      int lk_5_bits) {
+    return Make_bound(*m_p_table_Link_2_Word, nullptr, Parts_of_strings(), lk_1_no_word_left,
+                      lk_2_no_word_right, lk_4_hindo, lk_5_bits);
+}
+
+void Word_tables::Map_strings_from(int lk_index_first) {
+    Map_pairs_of(*m_p_table_Link_2_Word, lk_index_first, m_map_no_key_2int, Parts_of_strings());
+}
+
 template <class T, class Parts_of>
 int Word_tables::Make_bound(T_Array_Save<T>& lk_table, Pair_map* lk_p_map, const Parts_of& lk_parts_of,
                             int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,

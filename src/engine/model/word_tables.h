@@ -174,6 +174,12 @@ struct Word_tables {
     // shown). Running out of keys ends the process.
     int Make_Link_2_Word__map_2int(int lk_1_no_word_left, int lk_2_no_word_right, int lk_3_kind_table,
                                    std::uint32_t lk_4_hindo, int lk_5_bits);
+    // The same for a string of the string table without entering its pair in the map: the bind enters
+    // a pass's strings at the pass's end (Map_strings_from), as nothing in the pass looks up a pair it made.
+    int Make_string_unmapped(int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,
+                             int lk_5_bits);
+    // Enters in the string map the pairs of the strings from slot lk_index_first on (Map_pairs_of).
+    void Map_strings_from(int lk_index_first);
     // The same for a run of words without entering its pair in the runs' map: the caller enters it
     // (m_map_no_key_2int_kugiri.Set with Parts_of_runs()) before anything looks the pair up there.
     int Make_run_unmapped(int lk_1_no_word_left, int lk_2_no_word_right, std::uint32_t lk_4_hindo,

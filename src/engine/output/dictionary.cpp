@@ -197,19 +197,7 @@ void Rebuild_links_maps(Word_tables& lk_tables) {
     }
     const auto Fill_map = [](const auto& lk_table, Pair_map& lk_map, const auto& lk_parts_of) {
         lk_map = Pair_map();
-        lk_map.Reserve(static_cast<std::size_t>(lk_table.m_index_last + 1), lk_parts_of);
-        // Each pair lands at random in a map far larger than the caches: where the pair some slots on
-        // will land is asked for now, so the misses overlap.
-        constexpr int kAhead = 16;
-        for (int wkl_index = 0; wkl_index <= lk_table.m_index_last; ++wkl_index) {
-            if (wkl_index + kAhead <= lk_table.m_index_last) {
-                const auto& wkl_ahead = lk_table[wkl_index + kAhead];
-                lk_map.Prefetch(wkl_ahead.m_no_word_left, wkl_ahead.m_no_word_right);
-            }
-            const auto& wkl_word = lk_table[wkl_index];
-            if (wkl_word.m_no_word_left != 0)
-                lk_map.Set(wkl_word.m_no_word_left, wkl_word.m_no_word_right, wkl_word.m_no_key, lk_parts_of);
-        }
+        Map_pairs_of(lk_table, 0, lk_map, lk_parts_of);
     };
     Fill_map(wkl_table_2, lk_tables.m_map_no_key_2int, lk_tables.Parts_of_strings());
     Fill_map(*lk_tables.m_p_table_Link_2_Word_Kugirimojikan, lk_tables.m_map_no_key_2int_kugiri,
