@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -499,6 +500,10 @@ void Finish_left_parts(const Info_Bind& lk_candidate, const std::uint32_t* lk_p_
 // later pieces are still being made; the pieces' extensions are queued in piece order.
 class Length_binder {
 public:
+    // lk_at_last_keys runs once the keys of a last length (one whose extensions are none kept) are made,
+    // while the other core binds: the pass makes no string after them.
+    explicit Length_binder(std::function<void()> lk_at_last_keys)
+        : m_at_last_keys(std::move(lk_at_last_keys)) {}
     // Binds the length being worked; answers 1 when the string table is full, 2 otherwise.
     int Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue);
 
@@ -512,6 +517,7 @@ private:
     // Binds pieces not yet taken, in turn, until none is left.
     void Bind_pieces(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue, Extension_maker& lk_maker);
 
+    std::function<void()> m_at_last_keys;
     std::array<Extension_maker, 2> m_makers;
     std::uint32_t m_first = 0;                   // queue index of the length's first candidate
     std::vector<Link_Word_Basis*> m_words;       // per candidate, its string
@@ -571,6 +577,7 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
     int wkl_result = 2;
     if (wkl_cnt_pieces == 1) {
         wkl_result = Make_keys(lk_scope, lk_queue);
+        if (!wkl_sw_extend) m_at_last_keys();
         Bind_pieces(lk_scope, lk_queue, m_makers[0]);
     } else {
         std::exception_ptr wkl_error_later;
@@ -583,6 +590,7 @@ int Length_binder::Bind(const Bind_scope& lk_scope, Info_Bind_queue& lk_queue) {
         });
         try {
             wkl_result = Make_keys(lk_scope, lk_queue);
+            if (!wkl_sw_extend) m_at_last_keys();
             Bind_pieces(lk_scope, lk_queue, m_makers[0]);
         } catch (...) {
             // The other core must neither wait for keys nor bind a candidate without one.
@@ -771,15 +779,20 @@ int Bind4(int lk_limit_bind, Char_stream& lk_stream, int lk_bitset, int lk_limit
         T_Array_Save<Link_2_Word>& m_table;
         ~Lift_limit() { m_table.Expect_at_most(-1); }
     } wkl_lift{*lk_tables.m_p_table_Link_2_Word};
-    // The strings of the pass enter the pair map at its end, the end of a full table included.
-    const int wkl_index_first_made = lk_tables.m_p_table_Link_2_Word->m_index_last + 1;
-    Length_binder wkl_binder;
+    // The strings of the pass enter the pair map once it makes no more: while the last length is bound
+    // (the binding reads no pair map), or else at the pass's end, the end of a full table included.
+    int wkl_index_unmapped = lk_tables.m_p_table_Link_2_Word->m_index_last + 1;
+    const auto Map_made = [&] {
+        lk_tables.Map_strings_from(wkl_index_unmapped);
+        wkl_index_unmapped = lk_tables.m_p_table_Link_2_Word->m_index_last + 1;
+    };
+    Length_binder wkl_binder(Map_made);
     int wkl_result = 2;
     while (wkl_result == 2 && !wkl_queue.Is_empty()) {
         wkl_queue.Start_length_if_due();
         wkl_result = wkl_binder.Bind(wkl_bind_scope, wkl_queue);
     }
-    lk_tables.Map_strings_from(wkl_index_first_made);
+    Map_made();
     return wkl_result;
 }
 
