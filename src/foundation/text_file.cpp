@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <streambuf>
+#include <utility>
 #include <vector>
 
 #include "foundation/run_log.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Bytes asked of the system per read or write.
 constexpr std::size_t kBlock = 64 * 1024;
+// Output goes to the file in larger blocks: a file of more than one is handed over a block at a time.
+constexpr std::size_t kBlock_output = 1024 * 1024;
 
 // Room kept before a block for bytes a decoder left over from the previous one (at most a partial UTF-8
 // sequence) plus one for a CR held back across a block boundary.
@@ -189,7 +192,7 @@ void Report_write_failure(const std::string& lk_name, int lk_errno) {
 }
 
 Text_output::Text_output(bool lk_sw_report_at_once)
-    : m_area(kBlock), m_sw_report_at_once(lk_sw_report_at_once) {}
+    : m_area(kBlock), m_block(Make_output_block(kBlock_output)), m_sw_report_at_once(lk_sw_report_at_once) {}
 
 Text_output::~Text_output() {
     Close();
@@ -202,12 +205,15 @@ int Text_output::Open(const std::string& lk_name, bool lk_text) {
     m_fd = Open_output_file(lk_name);
     if (m_fd < 0) return errno;
     setp(m_area.data(), m_area.data() + m_area.size());
+    m_block_end = 0;
     return 0;
 }
 
 void Text_output::Close() {
     if (m_fd < 0) return;
-    if (!Write_area()) return;
+    if (!Write_area() || !Flush_block()) return;
+    // The writer gives the file back as it was given (page-cache output) before it is closed.
+    m_p_writer.reset();
     const int wkl_fd = m_fd;
     m_fd = -1;
     setp(nullptr, nullptr);
@@ -225,27 +231,59 @@ Text_output::int_type Text_output::overflow(int_type lk_char) {
 }
 
 int Text_output::sync() {
-    return m_fd < 0 || Write_area() ? 0 : -1;
+    return m_fd < 0 || (Write_area() && Flush_block()) ? 0 : -1;
 }
 
 bool Text_output::Write_area() {
     const char* wkl_begin = pbase();
     const char* const wkl_end = pptr();
     setp(m_area.data(), m_area.data() + m_area.size());
-    if (!m_text) return Write_all(wkl_begin, static_cast<std::size_t>(wkl_end - wkl_begin));
-    // The lists have short lines: the block goes out translated in one call, not a call per line.
-    m_translated.clear();
+    if (!m_text) return Put(wkl_begin, static_cast<std::size_t>(wkl_end - wkl_begin));
     for (;;) {
         const void* const wkl_lf =
             std::memchr(wkl_begin, '\n', static_cast<std::size_t>(wkl_end - wkl_begin));
         const char* const wkl_stop = wkl_lf != nullptr ? static_cast<const char*>(wkl_lf) : wkl_end;
-        m_translated.insert(m_translated.end(), wkl_begin, wkl_stop);
-        if (wkl_lf == nullptr) break;
-        m_translated.push_back('\r');
-        m_translated.push_back('\n');
+        if (!Put(wkl_begin, static_cast<std::size_t>(wkl_stop - wkl_begin))) return false;
+        if (wkl_lf == nullptr) return true;
+        if (!Put("\r\n", 2)) return false;
         wkl_begin = wkl_stop + 1;
     }
-    return Write_all(m_translated.data(), m_translated.size());
+}
+
+bool Text_output::Put(const char* lk_bytes, std::size_t lk_size) {
+    while (lk_size > 0) {
+        if (m_block_end == kBlock_output && !Hand_over()) return false;
+        const std::size_t wkl_take = std::min(lk_size, kBlock_output - m_block_end);
+        std::memcpy(m_block.get() + m_block_end, lk_bytes, wkl_take);
+        m_block_end += wkl_take;
+        lk_bytes += wkl_take;
+        lk_size -= wkl_take;
+    }
+    return true;
+}
+
+bool Text_output::Hand_over() {
+    if (m_p_writer == nullptr) m_p_writer = std::make_unique<Background_writer>(m_fd, kBlock_output);
+    if (!m_p_writer->Hand_over(m_block, m_block_end)) {
+        Fail(m_p_writer->Error());
+        return false;
+    }
+    m_block_end = 0;
+    return true;
+}
+
+bool Text_output::Flush_block() {
+    if (m_p_writer == nullptr) {
+        // A file of less than one block never starts the writer thread.
+        const std::size_t wkl_size = std::exchange(m_block_end, 0);
+        return Write_all(reinterpret_cast<const char*>(m_block.get()), wkl_size);
+    }
+    if (m_block_end > 0 && !Hand_over()) return false;
+    if (!m_p_writer->Wait()) {
+        Fail(m_p_writer->Error());
+        return false;
+    }
+    return true;
 }
 
 bool Text_output::Write_all(const char* lk_bytes, std::size_t lk_size) {
@@ -263,6 +301,8 @@ bool Text_output::Write_all(const char* lk_bytes, std::size_t lk_size) {
 }
 
 void Text_output::Fail(int lk_errno) {
+    m_p_writer.reset();
+    m_block_end = 0;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     setp(nullptr, nullptr);

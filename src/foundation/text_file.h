@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/error_report.h"
+#include "platform/background_writer.h"
 
 namespace tavrik {
 
@@ -31,9 +32,11 @@ enum Code_char : int { kCode_shift_jis = 1, kCode_utf16 = 2, kCode_utf8 = 3 };
 
 // Output to a text file through a block buffer, for the lists, the name lists, Warning.txt and the run
 // logs alike. The file is created or truncated and never written through a symbolic link in its place.
-// In text mode every LF goes out as CR LF. A write the system refuses (a full disk, a file-size limit) is
-// the error report that names the file and the system's reason, where it happens: nothing is cut short
-// silently.
+// In text mode every LF goes out as CR LF. A file of more than one output block (the lists of a large
+// run, gigabytes) is written by a thread of its own, past the page cache where the system allows it (see
+// Background_writer), while the caller makes the next block; a flush writes every byte waiting. A write
+// the system refuses (a full disk, a file-size limit) is the error report that names the file and the
+// system's reason, at the write or at the next block or flush after it: nothing is cut short silently.
 class Text_output final : public std::streambuf {
 public:
     // A refused write gives the file up. With lk_sw_report_at_once it is the report there and then; else
@@ -59,13 +62,22 @@ protected:
     int sync() override;
 
 private:
+    // Moves the put area into the output block (translated in text mode).
     bool Write_area();
+    // Appends lk_size bytes to the output block, handing full blocks to the writer.
+    bool Put(const char* lk_bytes, std::size_t lk_size);
+    // The output block goes to the writer thread (started with the first one) and an empty one comes back.
+    bool Hand_over();
+    // Writes every byte of the output block and any block handed over.
+    bool Flush_block();
     bool Write_all(const char* lk_bytes, std::size_t lk_size);
     // Gives the file up and reports lk_errno (or keeps it for Take_failure).
     void Fail(int lk_errno);
 
     std::vector<char> m_area;
-    std::vector<char> m_translated;  // the area with CR LF line ends (text mode)
+    Output_block m_block;                           // bytes on their way to the file
+    std::size_t m_block_end = 0;                    // bytes in m_block
+    std::unique_ptr<Background_writer> m_p_writer;  // a file of more than one block
     std::string m_name;
     int m_fd = -1;
     int m_errno_failed = 0;

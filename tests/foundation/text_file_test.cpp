@@ -369,22 +369,26 @@ TEST_F(TextFileDeathTest, OpenFailureEndsTheProgram) {
 }
 
 // A write the system refuses, of a list or of a run log, is the report naming the file and the system's
-// reason, at the write that failed; a list is never cut short silently.
+// reason, at the write that failed or at the next block or close after it; a list is never cut short
+// silently, not even one written block by block by its own thread.
 TEST_F(TextFileDeathTest, RefusedWriteIsTheReportNamingTheFileAndTheReason) {
     GTEST_FLAG_SET(death_test_style, "fast");
     const std::string wkl_line(99, 'x');
+    const auto Write_list = [&](int lk_cnt_lines) {
+        FileS0_Class wkl_file;
+        wkl_file.Open(kOpen_output, "WordExtListA.txt", kCaller, 0);
+        for (int wkl_i = 0; wkl_i < lk_cnt_lines; ++wkl_i) wkl_file.Out() << wkl_line << '\n';
+        wkl_file.Close();
+    };
     const struct {
         const char* m_name;
+        rlim_t m_limit;  // the report on stderr still fits
         std::function<void()> m_write;
     } wkl_cases[] = {
-        {"WordExtListA.txt",
-         [&] {
-             FileS0_Class wkl_file;
-             wkl_file.Open(kOpen_output, "WordExtListA.txt", kCaller, 0);
-             for (int wkl_i = 0; wkl_i < 1000; ++wkl_i) wkl_file.Out() << wkl_line << '\n';
-             wkl_file.Close();
-         }},
-        {"Log101.txt",
+        {"WordExtListA.txt", 4096, [&] { Write_list(1000); }},
+        // Past its first blocks, a large list goes out through its writer thread.
+        {"WordExtListA.txt", rlim_t{3} << 20, [&] { Write_list(60'000); }},
+        {"Log101.txt", 4096,
          [&] {
              for (int wkl_i = 0; wkl_i < 1000; ++wkl_i) Log_entry(kMarker_info, "F") << wkl_line;
          }},
@@ -392,8 +396,7 @@ TEST_F(TextFileDeathTest, RefusedWriteIsTheReportNamingTheFileAndTheReason) {
     for (const auto& wkl_case : wkl_cases) {
         EXPECT_EXIT(
             {
-                // The report on stderr still fits.
-                testing::Limit_file_size(4096);
+                testing::Limit_file_size(wkl_case.m_limit);
                 wkl_case.m_write();
             },
             ::testing::ExitedWithCode(2),
@@ -607,6 +610,11 @@ TEST_F(FileS0Test, OutputTurnsLineFeedsIntoCrLfInTextModeOnly) {
         {"CR LF written in text mode", kOpen_output, "a\r\n", "a\r\r\n"},
         {"binary mode", kOpen_output | kOpen_binary, "a\nb\r\n", "a\nb\r\n"},
         {"more than a block", kOpen_output, Repeat("あいう\n"_sj, 30'000), Repeat("あいう\r\n"_sj, 30'000)},
+        // Several output blocks: written by a thread of their own, a line split between two of them.
+        {"several output blocks", kOpen_output, Repeat("あいう\n"_sj, 500'000),
+         Repeat("あいう\r\n"_sj, 500'000)},
+        {"several output blocks, binary", kOpen_output | kOpen_binary, Repeat("abc\n", 700'000),
+         Repeat("abc\n", 700'000)},
     };
     for (const Case& wkl_case : cases) {
         SCOPED_TRACE(wkl_case.m_what);
@@ -618,6 +626,21 @@ TEST_F(FileS0Test, OutputTurnsLineFeedsIntoCrLfInTextModeOnly) {
         wkl_file.Close();
         EXPECT_TRUE(Same_text(m_folder.Read("out.txt"), wkl_case.m_expected));
     }
+}
+
+// A flush puts every byte written so far in the file, also once blocks go out through the writer thread.
+TEST_F(FileS0Test, FlushPutsEveryByteWrittenInTheFile) {
+    FileS0_Class wkl_file;
+    wkl_file.Open(kOpen_output | kOpen_binary, "out.txt", kCaller, 0);
+    for (const std::size_t wkl_size : {std::size_t{1000}, std::size_t{3'000'000}, std::size_t{3'000'777}}) {
+        SCOPED_TRACE(wkl_size);
+        const std::size_t wkl_before = std::filesystem::file_size(m_folder / "out.txt");
+        wkl_file.Out() << std::string(wkl_size - wkl_before, 'q');
+        wkl_file.Out().flush();
+        EXPECT_EQ(std::filesystem::file_size(m_folder / "out.txt"), wkl_size);
+    }
+    wkl_file.Close();
+    EXPECT_EQ(m_folder.Read("out.txt"), std::string(3'000'777, 'q'));
 }
 
 TEST_F(FileS0Test, DestroyingAnOpenFileKeepsItsTextWithoutCloseEntry) {
