@@ -128,14 +128,19 @@ struct File0_Class::Impl {
             }
             const int wkl_flags = O_WRONLY | O_CLOEXEC | ((lk_1_mode & kRecord_create) != 0 ? O_CREAT : 0);
             m_fd = ::open(lk_path.c_str(), wkl_flags, 0666);
-            if (m_fd < 0) m_errno = errno;
-            return m_fd >= 0;
+            if (m_fd < 0) {
+                m_errno = errno;
+                return false;
+            }
+            m_out.Start(m_fd);
+            return true;
         }
         // A device, a folder or a read-only file is not replaced either.
         Temporary_file wkl_temp;
         m_errno = Create_temporary_beside(lk_path, wkl_temp);
         if (m_errno != 0) return false;
         m_fd = wkl_temp.m_fd;
+        m_out.Start(m_fd);
         m_path_temp = wkl_temp.m_path.native();
         Remember_temp(m_path_temp);
         m_path = lk_path;
@@ -187,51 +192,14 @@ struct File0_Class::Impl {
 
     // Answers false, with errno kept in m_errno, when the system refused the bytes.
     bool Write(const unsigned char* lk_data, std::size_t lk_count) {
-        while (lk_count > 0) {
-            if (m_end == kBlock_output && !Hand_over()) return false;
-            const std::size_t wkl_take = std::min(lk_count, kBlock_output - m_end);
-            std::memcpy(m_buffer.get() + m_end, lk_data, wkl_take);
-            m_end += wkl_take;
-            lk_data += wkl_take;
-            lk_count -= wkl_take;
-        }
-        return true;
-    }
-
-    // A full block goes to the writer thread (started with the first one), and the block written before
-    // comes back to be filled.
-    bool Hand_over() {
-        if (m_p_writer == nullptr) m_p_writer = std::make_unique<Background_writer>(m_fd, kBlock_output);
-        if (!m_p_writer->Hand_over(m_buffer, m_end)) {
-            m_errno = m_p_writer->Error();
-            return false;
-        }
-        m_end = 0;
-        return true;
+        m_errno = m_out.Write(lk_data, lk_count);
+        return m_errno == 0;
     }
 
     // Writes every byte waiting: a file of less than one block never starts the writer thread.
     bool Flush() {
-        if (m_p_writer != nullptr) {
-            if (m_end > 0 && !Hand_over()) return false;
-            if (!m_p_writer->Wait()) {
-                m_errno = m_p_writer->Error();
-                return false;
-            }
-            return true;
-        }
-        std::size_t wkl_done = 0;
-        while (wkl_done < m_end) {
-            const ssize_t wkl_written = ::write(m_fd, m_buffer.get() + wkl_done, m_end - wkl_done);
-            if (wkl_written < 0) {
-                if (errno == EINTR) continue;
-                m_errno = errno;
-                return false;
-            }
-            wkl_done += static_cast<std::size_t>(wkl_written);
-        }
-        m_end = 0;
-        return true;
+        m_errno = m_out.Flush();
+        return m_errno == 0;
     }
 
     // Completes the file: the bytes reach the disk before the temporary file takes the real name.
@@ -239,7 +207,7 @@ struct File0_Class::Impl {
         bool wkl_ok = true;
         if (m_output) {
             wkl_ok = Flush();
-            m_p_writer.reset();
+            m_out.Stop();
             if (wkl_ok && !m_path_temp.empty() && ::fsync(m_fd) != 0) {
                 m_errno = errno;
                 wkl_ok = false;
@@ -264,7 +232,7 @@ struct File0_Class::Impl {
 
     // Closes without completing: a temporary file is removed.
     void Discard() {
-        m_p_writer.reset();  // before its file is closed
+        m_out.Stop();  // before its file is closed
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
         if (!m_path_temp.empty()) {
@@ -276,10 +244,10 @@ struct File0_Class::Impl {
 
     int m_fd = -1;
     bool m_output = false;
-    Output_block m_buffer = Make_output_block(kBlock_output);
-    std::unique_ptr<Background_writer> m_p_writer;  // output of more than one block
-    std::size_t m_begin = 0;                        // input: next unread byte of the buffer
-    std::size_t m_end = 0;  // input: end of the bytes read; output: bytes waiting to be written
+    std::unique_ptr<unsigned char[]> m_buffer{new unsigned char[kBlock]};  // input
+    Block_output m_out{kBlock_output};                                     // output
+    std::size_t m_begin = 0;  // input: next unread byte of the buffer
+    std::size_t m_end = 0;    // input: end of the bytes read
     std::uint64_t m_size = 0;
     std::uint64_t m_pulled = 0;  // bytes taken from the file so far
     std::uint64_t m_hinted = 0;  // bytes the system was asked to read ahead
@@ -381,7 +349,7 @@ void File0_Class::Check_count_left(std::int64_t lk_cnt, std::int64_t lk_cnt_min,
     const std::uint64_t wkl_remaining = Remaining_input();
     if (lk_cnt >= lk_cnt_min && static_cast<std::uint64_t>(lk_cnt) * lk_bytes_each <= wkl_remaining) return;
     Report_damaged(lk_site, lk_field + " : count " + std::to_string(lk_cnt) + ", " +
-                                    std::to_string(wkl_remaining) + " bytes left");
+                                std::to_string(wkl_remaining) + " bytes left");
 }
 
 void File0_Class::Read_Write_CString(int lk_direction, std::string& lk_text, const char* lk_name_field) {
@@ -528,7 +496,7 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
     };
     Impl& wkl_impl = *m_impl;
     for (std::size_t wkl_n = 0; wkl_n < lk_cnt;) {
-        if (!wkl_impl.Is_open() || !wkl_impl.m_output || kBlock_output - wkl_impl.m_end < 4) {
+        if (!wkl_impl.Is_open() || !wkl_impl.m_output || wkl_impl.m_out.Room_left() < 4) {
             // The block is full (or the file not open for writing, which Write_bytes reports).
             unsigned char wkl_bytes[4];
             Put(wkl_bytes, lk_p_values[wkl_n++]);
@@ -537,15 +505,15 @@ void File0_Class::Write_ints(const std::uint32_t* lk_p_values, std::size_t lk_cn
             continue;
         }
         // Most of a dictionary is integers: as many as the block has room for go straight into it.
-        const std::size_t wkl_take = std::min(lk_cnt - wkl_n, (kBlock_output - wkl_impl.m_end) / 4);
-        unsigned char* wkl_p_out = wkl_impl.m_buffer.get() + wkl_impl.m_end;
+        const std::size_t wkl_take = std::min(lk_cnt - wkl_n, wkl_impl.m_out.Room_left() / 4);
+        unsigned char* wkl_p_out = wkl_impl.m_out.Room();
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(wkl_p_out, lk_p_values + wkl_n, 4 * wkl_take);
         } else {
             for (std::size_t wkl_i = 0; wkl_i < wkl_take; ++wkl_i)
                 Put(wkl_p_out + 4 * wkl_i, lk_p_values[wkl_n + wkl_i]);
         }
-        wkl_impl.m_end += 4 * wkl_take;
+        wkl_impl.m_out.Filled(4 * wkl_take);
         Add_count(m_cnt_output, 4 * wkl_take);
         wkl_n += wkl_take;
     }

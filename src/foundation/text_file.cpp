@@ -192,7 +192,7 @@ void Report_write_failure(const std::string& lk_name, int lk_errno) {
 }
 
 Text_output::Text_output(bool lk_sw_report_at_once)
-    : m_area(kBlock), m_block(Make_output_block(kBlock_output)), m_sw_report_at_once(lk_sw_report_at_once) {}
+    : m_area(kBlock), m_output(kBlock_output), m_sw_report_at_once(lk_sw_report_at_once) {}
 
 Text_output::~Text_output() {
     Close();
@@ -205,15 +205,15 @@ int Text_output::Open(const std::string& lk_name, bool lk_text) {
     m_fd = Open_output_file(lk_name);
     if (m_fd < 0) return errno;
     setp(m_area.data(), m_area.data() + m_area.size());
-    m_block_end = 0;
+    m_output.Start(m_fd);
     return 0;
 }
 
 void Text_output::Close() {
     if (m_fd < 0) return;
-    if (!Write_area() || !Flush_block()) return;
+    if (!Write_area() || !Flush_blocks()) return;
     // The writer gives the file back as it was given (page-cache output) before it is closed.
-    m_p_writer.reset();
+    m_output.Stop();
     const int wkl_fd = m_fd;
     m_fd = -1;
     setp(nullptr, nullptr);
@@ -231,7 +231,7 @@ Text_output::int_type Text_output::overflow(int_type lk_char) {
 }
 
 int Text_output::sync() {
-    return m_fd < 0 || (Write_area() && Flush_block()) ? 0 : -1;
+    return m_fd < 0 || (Write_area() && Flush_blocks()) ? 0 : -1;
 }
 
 bool Text_output::Write_area() {
@@ -251,58 +251,19 @@ bool Text_output::Write_area() {
 }
 
 bool Text_output::Put(const char* lk_bytes, std::size_t lk_size) {
-    while (lk_size > 0) {
-        if (m_block_end == kBlock_output && !Hand_over()) return false;
-        const std::size_t wkl_take = std::min(lk_size, kBlock_output - m_block_end);
-        std::memcpy(m_block.get() + m_block_end, lk_bytes, wkl_take);
-        m_block_end += wkl_take;
-        lk_bytes += wkl_take;
-        lk_size -= wkl_take;
-    }
-    return true;
+    const int wkl_errno = m_output.Write(lk_bytes, lk_size);
+    if (wkl_errno != 0) Fail(wkl_errno);
+    return wkl_errno == 0;
 }
 
-bool Text_output::Hand_over() {
-    if (m_p_writer == nullptr) m_p_writer = std::make_unique<Background_writer>(m_fd, kBlock_output);
-    if (!m_p_writer->Hand_over(m_block, m_block_end)) {
-        Fail(m_p_writer->Error());
-        return false;
-    }
-    m_block_end = 0;
-    return true;
-}
-
-bool Text_output::Flush_block() {
-    if (m_p_writer == nullptr) {
-        // A file of less than one block never starts the writer thread.
-        const std::size_t wkl_size = std::exchange(m_block_end, 0);
-        return Write_all(reinterpret_cast<const char*>(m_block.get()), wkl_size);
-    }
-    if (m_block_end > 0 && !Hand_over()) return false;
-    if (!m_p_writer->Wait()) {
-        Fail(m_p_writer->Error());
-        return false;
-    }
-    return true;
-}
-
-bool Text_output::Write_all(const char* lk_bytes, std::size_t lk_size) {
-    while (lk_size > 0) {
-        const ssize_t wkl_written = ::write(m_fd, lk_bytes, lk_size);
-        if (wkl_written < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno);
-            return false;
-        }
-        lk_bytes += wkl_written;
-        lk_size -= static_cast<std::size_t>(wkl_written);
-    }
-    return true;
+bool Text_output::Flush_blocks() {
+    const int wkl_errno = m_output.Flush();
+    if (wkl_errno != 0) Fail(wkl_errno);
+    return wkl_errno == 0;
 }
 
 void Text_output::Fail(int lk_errno) {
-    m_p_writer.reset();
-    m_block_end = 0;
+    m_output.Stop();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     setp(nullptr, nullptr);

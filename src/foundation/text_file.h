@@ -64,20 +64,15 @@ protected:
 private:
     // Moves the put area into the output block (translated in text mode).
     bool Write_area();
-    // Appends lk_size bytes to the output block, handing full blocks to the writer.
+    // Appends lk_size bytes to the output blocks.
     bool Put(const char* lk_bytes, std::size_t lk_size);
-    // The output block goes to the writer thread (started with the first one) and an empty one comes back.
-    bool Hand_over();
-    // Writes every byte of the output block and any block handed over.
-    bool Flush_block();
-    bool Write_all(const char* lk_bytes, std::size_t lk_size);
+    // Writes every byte waiting.
+    bool Flush_blocks();
     // Gives the file up and reports lk_errno (or keeps it for Take_failure).
     void Fail(int lk_errno);
 
     std::vector<char> m_area;
-    Output_block m_block;                           // bytes on their way to the file
-    std::size_t m_block_end = 0;                    // bytes in m_block
-    std::unique_ptr<Background_writer> m_p_writer;  // a file of more than one block
+    Block_output m_output;  // bytes on their way to the file
     std::string m_name;
     int m_fd = -1;
     int m_errno_failed = 0;

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace tavrik {
@@ -127,6 +129,62 @@ void Background_writer::End_direct() {
     if (wkl_flags >= 0) ::fcntl(m_fd, F_SETFL, wkl_flags & ~O_DIRECT);
 #endif
     m_sw_direct = false;
+}
+
+Block_output::Block_output(std::size_t lk_block_size)
+    : m_block_size(lk_block_size), m_block(Make_output_block(lk_block_size)) {}
+
+void Block_output::Start(int lk_fd) {
+    Stop();
+    m_fd = lk_fd;
+    m_end = 0;
+}
+
+int Block_output::Write(const void* lk_data, std::size_t lk_count) {
+    const auto* wkl_p = static_cast<const unsigned char*>(lk_data);
+    while (lk_count > 0) {
+        if (m_end == m_block_size) {
+            if (const int wkl_errno = Hand_over(); wkl_errno != 0) return wkl_errno;
+        }
+        const std::size_t wkl_take = std::min(lk_count, m_block_size - m_end);
+        std::memcpy(m_block.get() + m_end, wkl_p, wkl_take);
+        m_end += wkl_take;
+        wkl_p += wkl_take;
+        lk_count -= wkl_take;
+    }
+    return 0;
+}
+
+int Block_output::Hand_over() {
+    if (m_p_writer == nullptr) m_p_writer = std::make_unique<Background_writer>(m_fd, m_block_size);
+    if (!m_p_writer->Hand_over(m_block, m_end)) return m_p_writer->Error();
+    m_end = 0;
+    return 0;
+}
+
+int Block_output::Flush() {
+    if (m_p_writer != nullptr) {
+        if (m_end > 0) {
+            if (const int wkl_errno = Hand_over(); wkl_errno != 0) return wkl_errno;
+        }
+        return m_p_writer->Wait() ? 0 : m_p_writer->Error();
+    }
+    std::size_t wkl_done = 0;
+    while (wkl_done < m_end) {
+        const ssize_t wkl_written = ::write(m_fd, m_block.get() + wkl_done, m_end - wkl_done);
+        if (wkl_written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        wkl_done += static_cast<std::size_t>(wkl_written);
+    }
+    m_end = 0;
+    return 0;
+}
+
+void Block_output::Stop() {
+    m_p_writer.reset();
+    m_end = 0;
 }
 
 }  // namespace tavrik

@@ -65,4 +65,35 @@ private:
     std::thread m_thread;  // last: starts once everything above is ready
 };
 
+// Bytes on their way to an open file, gathered in blocks of a fixed size: a file of less than one block is
+// written by Flush in one call, a larger one block by block by a Background_writer started with its first
+// full block, while the caller fills the next.
+class Block_output {
+public:
+    explicit Block_output(std::size_t lk_block_size);
+
+    // Output to lk_fd (the caller's, open until Stop) from its position on; nothing is waiting.
+    void Start(int lk_fd);
+    // Appends lk_count bytes; 0, or the errno of a block the system refused.
+    int Write(const void* lk_data, std::size_t lk_count);
+    // The room left in the block, for filling in place: up to Room_left() bytes from Room(), then Filled.
+    unsigned char* Room() { return m_block.get() + m_end; }
+    std::size_t Room_left() const { return m_block_size - m_end; }
+    void Filled(std::size_t lk_count) { m_end += lk_count; }
+    // Writes every byte waiting; 0 or the errno of the refusal.
+    int Flush();
+    // Waits for the block being written and gives the file back as it was given; bytes not flushed are
+    // dropped.
+    void Stop();
+
+private:
+    int Hand_over();
+
+    std::size_t m_block_size;
+    Output_block m_block;
+    std::size_t m_end = 0;  // bytes waiting in m_block
+    int m_fd = -1;
+    std::unique_ptr<Background_writer> m_p_writer;  // a file of more than one block
+};
+
 }  // namespace tavrik
