@@ -131,11 +131,12 @@ void Background_writer::End_direct() {
     m_sw_direct = false;
 }
 
-Block_output::Block_output(std::size_t lk_block_size)
-    : m_block_size(lk_block_size), m_block(Make_output_block(lk_block_size)) {}
+Block_output::Block_output(std::size_t lk_block_size) : m_block_size(lk_block_size) {}
 
 void Block_output::Start(int lk_fd) {
     Stop();
+    // The block is taken with the first output: the owners of one are made for input files too.
+    if (m_block == nullptr) m_block = Make_output_block(m_block_size);
     m_fd = lk_fd;
     m_end = 0;
 }

@@ -72,7 +72,8 @@ class Block_output {
 public:
     explicit Block_output(std::size_t lk_block_size);
 
-    // Output to lk_fd (the caller's, open until Stop) from its position on; nothing is waiting.
+    // Output to lk_fd (the caller's, open until Stop) from its position on; nothing is waiting. Only
+    // after this do the functions below apply.
     void Start(int lk_fd);
     // Appends lk_count bytes; 0, or the errno of a block the system refused.
     int Write(const void* lk_data, std::size_t lk_count);
